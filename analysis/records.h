@@ -1,0 +1,85 @@
+// The records of one analysis run: what the worksheet hands over, the validated case, and every
+// statistic computed for it. They live for one run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace peltaro {
+
+// Number of labelled inputs on the worksheet.
+inline constexpr int kInputSlots = 8;
+
+// One worksheet input as the run sees it. Texts are UTF-8.
+struct InputField {
+    std::string text;     // as typed in the edit box
+    std::string caption;  // the caption of the input's label
+    bool shown = true;    // whether the edit box is visible (k <= InputCount)
+};
+
+// Which discrepancy test is run.
+enum class TestChoice : int {
+    Unstandardized = 1,
+    RevisedStandardized = 2,
+};
+
+// Everything the run is given.
+struct ComputeRequest {
+    std::array<InputField, kInputSlots> inputs;  // inputs 1..8 in worksheet order
+    std::string noteCaption;                     // caption of the note label ("Note:")
+    std::vector<std::string> noteLines;          // note lines as displayed (wrapped), maybe none
+    TestChoice testChoice = TestChoice::RevisedStandardized;
+    // Configuration, fixed when the worksheet is created.
+    int InputCount = 8;
+    int MatrixMode = 0;
+    int GridMode = 0;
+    // Presentation, fixed at start-up: the program's title (report heading) and the decimal
+    // separator of the user's regional settings (reals in the report and in range messages).
+    std::string programTitle;
+    char decimalSeparator = '.';
+};
+
+// The validated numeric inputs of one analysis.
+struct CaseRecord {
+    double MeanX = 0;
+    double SdX = 0;
+    double MeanY = 0;
+    double SdY = 0;
+    double CorrXY = 0;
+    std::int32_t SampleSize = 0;
+    double PatientX = 0;
+    double PatientY = 0;
+};
+
+// The deficit test on one task, with its interval estimate (percentages).
+struct DeficitResult {
+    double T = 0;
+    std::int32_t Df = 0;
+    double POneTailed = 0;
+    double Percent = 0;
+    double Lower = 0;
+    double Upper = 0;
+};
+
+enum class DissociationVerdict { Strong, Classical, Neither };
+
+// All computed statistics of one run.
+struct AnalysisResult {
+    double ZX = 0;
+    double ZY = 0;
+    double DiffT = 0;
+    std::int32_t DiffDf = 0;
+    double DiffPTwoTailed = 0;
+    double DiffPOneTailed = 0;
+    double DiffPercent = 0;
+    bool HasDiffInterval = false;
+    double DiffLower = 0;
+    double DiffUpper = 0;
+    DeficitResult DeficitX;
+    DeficitResult DeficitY;
+    DissociationVerdict Verdict = DissociationVerdict::Neither;
+};
+
+}  // namespace peltaro

@@ -1,0 +1,45 @@
+// The one seam between the windows and everything modal or physical: message boxes, the save
+// dialog, the beep, the printer and ending the program. Production uses QtPlatform; tests hand
+// the windows a fake that records the calls and answers from a queue.
+#pragma once
+
+#include <optional>
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace peltaro {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Modal warning box: the text, a warning icon and one OK button.
+    virtual void warn(QWidget* parent, const QString& text) = 0;
+    // The application's error box: the failure's text followed by a full stop, an error icon,
+    // one OK button and the program's name as title. `text` comes without the full stop.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // Modal question box with a question icon and Yes / No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Modal save dialog proposing `proposal` (a file name, possibly with its folder), with the
+    // name filter `filter`, asking before an existing file is overwritten. No extension is
+    // added. Empty when the user cancels.
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& proposal,
+                                                const QString& filter) = 0;
+    virtual void beep() = 0;
+    // Prints plain text on the default printer in `font`, without a dialog. Throws
+    // std::runtime_error with the failure's text when printing is impossible.
+    virtual void printText(const QString& text, const QFont& font) = 0;
+    // Ends the program: the message loop ends and the windows close.
+    virtual void quit() = 0;
+};
+
+// Runs one command of a window. An exception that escapes it (a file, printer or library error)
+// ends the command and is shown in the error box; nothing crosses the event loop.
+template <typename Command>
+void RunCommand(QWidget* parent, Platform& platform, Command&& command);
+
+}  // namespace peltaro
+
+#include "ui/run_command.h"

@@ -1,0 +1,20 @@
+// What the worksheet's Compute command needs of the results window. TfrmTemplateResults
+// implements it; worksheet tests use a plain stand-in.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace peltaro {
+
+class ResultsWindowPort {
+public:
+    virtual ~ResultsWindowPort() = default;
+    virtual void ShowResultsWindow() = 0;
+    virtual void SetResultsCaption(const QString& caption) = 0;
+    virtual int ResultsLineCount() const = 0;
+    // Appends each line, followed by a line break, at the end of the results text.
+    virtual void AppendResultLines(const QStringList& lines) = 0;
+};
+
+}  // namespace peltaro
