@@ -10,7 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils
-    xvfb xauth x11-apps imagemagick
+    xvfb xauth x11-apps xdotool imagemagick
 )
 
 missing=()
