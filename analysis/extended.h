@@ -1,0 +1,30 @@
+// Extended-precision arithmetic with explicit narrowing. Every statistic of the analysis is
+// computed in the 80-bit x87 type and stored as a double at the points where a named quantity is
+// assigned; those stores decide the printed digits, so they are written out, never implicit.
+#pragma once
+
+#include <cmath>
+#include <stdexcept>
+
+namespace peltaro {
+
+using Real = long double;
+
+// Stores an extended value as a double. A finite value beyond the double range cannot be stored:
+// this raises std::overflow_error("Floating point overflow") instead of carrying an infinity into
+// later steps and into the report. A NaN cannot arise from validated inputs (every divisor is
+// positive, every root is of a non-negative number, and the extended range cannot overflow from
+// double operands); should one appear, it is refused in the same way rather than printed.
+inline double StoreDouble(Real value)
+{
+    const double stored = static_cast<double>(value);
+    if (std::isnan(value)) {
+        throw std::domain_error("Invalid floating point operation");
+    }
+    if (std::isinf(stored) && !std::isinf(value)) {
+        throw std::overflow_error("Floating point overflow");
+    }
+    return stored;
+}
+
+}  // namespace peltaro

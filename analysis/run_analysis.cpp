@@ -1,0 +1,44 @@
+#include "analysis/run_analysis.h"
+
+#include <string>
+
+#include "analysis/input_validation.h"
+#include "analysis/report.h"
+#include "analysis/single_case_tests.h"
+
+namespace peltaro {
+
+void RunAnalysis(RunHost& host)
+{
+    const ComputeRequest request = host.ReadRequest();
+
+    // 1. Validate; the first bad input has shown its message.
+    const CaseReading reading = ReadCaseRecord(request, host);
+    if (reading.FailedInput != 0) {
+        host.FocusInput(reading.FailedInput);
+        return;
+    }
+
+    // 2. Correlation-matrix entry would run here when MatrixMode is 1; it is never enabled.
+
+    // 3. Save the control data; a failure ends the run here.
+    host.SaveCurrentData();
+
+    // 4. Test choice, and the focus back on the first input.
+    const TestChoice choice = request.testChoice;
+    host.FocusInput(1);
+
+    // 5. Compute.
+    const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host);
+
+    // 6. Switch windows.
+    host.ShowResultsWindow();
+    host.HideWorksheet();
+    host.SetResultsCaption(std::string(ResultsCaptionPrefix) + request.programTitle);
+
+    // 7. Append the report.
+    const bool resultsTextEmpty = host.ResultsLineCount() == 0;
+    host.AppendResultLines(BuildReportLines(request, result, resultsTextEmpty));
+}
+
+}  // namespace peltaro

@@ -1,0 +1,126 @@
+#include "analysis/single_case_tests.h"
+
+#include <cmath>
+
+#include "analysis/elementary_probability.h"
+#include "analysis/extended.h"
+#include "analysis/interval_estimates.h"
+
+namespace peltaro {
+
+namespace {
+
+// One deficit test (Crawford-Howell t): the patient's score against the control mean and
+// standard deviation with N - 1 degrees of freedom.
+DeficitResult DeficitTest(double patient, double mean, double sd, std::int32_t sampleSize)
+{
+    const Real N = sampleSize;
+    DeficitResult deficit;
+    deficit.T = StoreDouble((Real(patient) - mean) / (Real(sd) * std::sqrt((N + 1) / N)));
+    deficit.Df = sampleSize - 1;
+    deficit.POneTailed = StoreDouble(1 - Real(StudentTCdf(sampleSize - 1, std::fabs(deficit.T))));
+    if (deficit.T < 0) {
+        deficit.Percent = StoreDouble(Real(deficit.POneTailed) * 100);
+    } else {
+        deficit.Percent = StoreDouble((1 - Real(deficit.POneTailed)) * 100);
+    }
+    return deficit;
+}
+
+// The two-tailed and one-tailed p and the percentage of a discrepancy statistic.
+void DiscrepancyProbabilities(AnalysisResult& result, std::int32_t sampleSize)
+{
+    const Real F = StudentTCdf(sampleSize - 1, std::fabs(result.DiffT));
+    result.DiffPTwoTailed = StoreDouble((1 - F) * 2);
+    result.DiffPOneTailed = StoreDouble(1 - F);
+    result.DiffPercent = StoreDouble(Real(result.DiffPOneTailed) * 100);
+}
+
+// 0.05 in extended precision lies just below the double nearest 0.05, so p < alpha holds
+// exactly when p < 0.05 as doubles and p > alpha exactly when p >= 0.05.
+constexpr Real kAlpha = 0.05L;
+
+DissociationVerdict Verdict(const AnalysisResult& result)
+{
+    const Real pX = result.DeficitX.POneTailed;
+    const Real pY = result.DeficitY.POneTailed;
+    const Real pD = result.DiffPTwoTailed;
+    const bool xImpaired = result.DeficitX.T < 0;
+    const bool yImpaired = result.DeficitY.T < 0;
+    if (pY < kAlpha && pX < kAlpha && pD < kAlpha && yImpaired && xImpaired) {
+        return DissociationVerdict::Strong;
+    }
+    if ((pY < kAlpha && pX > kAlpha && pD < kAlpha && yImpaired) ||
+        (pY > kAlpha && pX < kAlpha && pD < kAlpha && xImpaired)) {
+        return DissociationVerdict::Classical;
+    }
+    return DissociationVerdict::Neither;
+}
+
+}  // namespace
+
+AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
+                               UserFeedback& feedback)
+{
+    const std::int32_t sampleSize = record.SampleSize;
+    const Real N = sampleSize;
+    const Real r = record.CorrXY;
+    AnalysisResult result;
+
+    result.ZX = StoreDouble((Real(record.PatientX) - record.MeanX) / record.SdX);
+    result.ZY = StoreDouble((Real(record.PatientY) - record.MeanY) / record.SdY);
+
+    if (choice == TestChoice::Unstandardized) {
+        // Unstandardized difference test (Crawford & Garthwaite 2005).
+        const double D =
+            StoreDouble((Real(record.PatientX) - record.MeanX) - (Real(record.PatientY) - record.MeanY));
+        const Real V = Real(record.SdX) * record.SdX + Real(record.SdY) * record.SdY -
+                       2 * Real(record.SdX) * record.SdY * r;
+        result.DiffT = StoreDouble(D / std::sqrt(V * (N + 1) / N));
+        result.DiffDf = sampleSize - 1;
+        DiscrepancyProbabilities(result, sampleSize);
+
+        // Its interval refers to the size of the discrepancy, so the observed value is never
+        // positive.
+        const double sqrtV = StoreDouble(std::sqrt(V));
+        const Real c = -(std::sqrt(N) * std::fabs(Real(D)) / sqrtV);
+        const PercentLimits limits = IntervalFromObserved(c, sampleSize, feedback);
+        result.DiffLower = limits.Lower;
+        result.DiffUpper = limits.Upper;
+        result.HasDiffInterval = true;
+    } else {
+        // Revised standardized difference test (Crawford & Garthwaite 2005): the positive root
+        // of a quadratic in t^2.
+        const Real nMinus1 = N - 1;
+        const double a = StoreDouble((1 - r * r) * (1 + r));
+        const double b = StoreDouble((1 - r) * (4 * (1 + r) * nMinus1 + 4 * (nMinus1 * nMinus1) +
+                                                (1 + r) * (5 + r)));
+        const Real zDiff = Real(result.ZX) - result.ZY;
+        const double c =
+            StoreDouble(-2 * (zDiff * zDiff) * N * (nMinus1 * nMinus1) / (N + 1));
+        result.DiffT = StoreDouble(
+            std::sqrt((std::sqrt(Real(b) * b - 4 * Real(a) * c) - b) / (2 * Real(a))));
+        result.DiffDf = sampleSize - 1;
+        DiscrepancyProbabilities(result, sampleSize);
+        result.HasDiffInterval = false;
+    }
+
+    result.DeficitX = DeficitTest(record.PatientX, record.MeanX, record.SdX, sampleSize);
+    result.DeficitY = DeficitTest(record.PatientY, record.MeanY, record.SdY, sampleSize);
+
+    // Observed values of the deficit intervals: the standardized deviation formed afresh in
+    // extended precision, not read back from the stored z score.
+    const Real cX = std::sqrt(N) * ((Real(record.PatientX) - record.MeanX) / record.SdX);
+    const PercentLimits limitsX = IntervalFromObserved(cX, sampleSize, feedback);
+    result.DeficitX.Lower = limitsX.Lower;
+    result.DeficitX.Upper = limitsX.Upper;
+    const Real cY = std::sqrt(N) * ((Real(record.PatientY) - record.MeanY) / record.SdY);
+    const PercentLimits limitsY = IntervalFromObserved(cY, sampleSize, feedback);
+    result.DeficitY.Lower = limitsY.Lower;
+    result.DeficitY.Upper = limitsY.Upper;
+
+    result.Verdict = Verdict(result);
+    return result;
+}
+
+}  // namespace peltaro
