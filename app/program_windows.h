@@ -1,0 +1,28 @@
+// The program's two windows and the platform they share, wired as the program runs them.
+#pragma once
+
+#include "app/placeholder_results_window.h"
+#include "ui/qt_platform.h"
+#include "ui/worksheet/difflims_Form.h"
+
+namespace peltaro {
+
+// Title of the application's error box.
+inline constexpr const char* ProgramName = "PELTARO_it";
+
+// The decimal separator of the user's regional settings (LC_ALL, LC_NUMERIC, LANG), or a point
+// when it is not an 8-bit character.
+char LocaleDecimalSeparator();
+
+// Creates the worksheet (which reads the control-sample data file) and the hidden results window.
+// The results window object is constructed first because the worksheet keeps a reference to it;
+// it stays hidden and empty, so nothing of that order shows.
+struct ProgramWindows {
+    explicit ProgramWindows(char decimalSeparator);
+
+    QtPlatform platform;
+    PlaceholderResultsWindow results;
+    TfrmTemplate worksheet;
+};
+
+}  // namespace peltaro

@@ -1,0 +1,203 @@
+#include "ui/worksheet/control_data_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <QSaveFile>
+
+namespace peltaro {
+
+namespace {
+
+bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Converts one token of the file, or gives nothing when it is not a number. The grammar is
+// checked here; the conversion itself is std::from_chars on a canonical form, which is
+// correctly rounded and independent of the process's C locale (a comma locale must not change
+// how the file reads).
+std::optional<double> ConvertToken(std::string_view token)
+{
+    std::size_t i = 0;
+    const std::size_t n = token.size();
+    bool negative = false;
+    if (i < n && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+        if (i == n)
+            return std::nullopt;  // a sign with nothing after it
+    }
+    const std::size_t wholeStart = i;
+    while (i < n && IsDigit(token[i]))
+        ++i;
+    const std::string_view whole = token.substr(wholeStart, i - wholeStart);
+    std::string_view fraction;
+    if (i < n && token[i] == '.') {
+        const std::size_t fractionStart = ++i;
+        while (i < n && IsDigit(token[i]))
+            ++i;
+        fraction = token.substr(fractionStart, i - fractionStart);
+    }
+    std::string_view exponent;
+    bool negativeExponent = false;
+    if (i < n && (token[i] == 'E' || token[i] == 'e')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-')) {
+            negativeExponent = token[i] == '-';
+            ++i;
+        }
+        const std::size_t exponentStart = i;
+        while (i < n && IsDigit(token[i]))
+            ++i;
+        exponent = token.substr(exponentStart, i - exponentStart);
+        if (exponent.empty())
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;  // any other character
+
+    // No digits in the mantissa (".", "-.", "+E5"): the value is zero.
+    if (whole.empty() && fraction.empty())
+        return negative ? -0.0 : 0.0;
+
+    std::string canonical;
+    canonical.reserve(token.size() + 4);
+    if (negative)
+        canonical += '-';
+    canonical += whole.empty() ? std::string_view("0") : whole;
+    if (!fraction.empty()) {
+        canonical += '.';
+        canonical += fraction;
+    }
+    if (!exponent.empty()) {
+        canonical += 'e';
+        if (negativeExponent)
+            canonical += '-';
+        canonical += exponent;
+    }
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+    if (error != std::errc() || end != canonical.data() + canonical.size())
+        return std::nullopt;  // beyond the range of a double
+    return value;
+}
+
+}  // namespace
+
+QByteArray ControlDataContent(const QStringList& texts)
+{
+    QByteArray content;
+    for (const QString& text : texts) {
+        content += text.toLocal8Bit();
+        content += ' ';
+    }
+    return content;
+}
+
+void WriteControlDataFile(const QString& path, const QByteArray& content)
+{
+    // QSaveFile writes a temporary file beside the target and renames it over the target only
+    // in commit(); on any failure the temporary file is removed and the old file is untouched.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    if (file.write(content) != content.size())
+        throw std::runtime_error(file.errorString().toStdString());  // ~QSaveFile discards
+    if (!file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+ControlValues ReadControlValues(const QByteArray& content, int count)
+{
+    ControlValues result;
+    const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
+    std::size_t pos = 0;
+    for (int k = 0; k < count; ++k) {
+        while (pos < text.size() && IsSeparator(text[pos]))
+            ++pos;
+        if (pos == text.size()) {
+            result.values.push_back(0.0);  // the end of the file gives 0, without an error
+            continue;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && !IsSeparator(text[pos]))
+            ++pos;
+        const std::optional<double> value = ConvertToken(text.substr(start, pos - start));
+        if (!value) {
+            result.failed = true;
+            break;
+        }
+        result.values.push_back(*value);
+    }
+    return result;
+}
+
+QString FormatSavedValue(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    // Six significant digits, correctly rounded, in the form d.ddddde[+-]x; the exponent is
+    // that of the rounded value, which decides between fixed and exponent notation.
+    char buffer[40];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                            std::chars_format::scientific, 5);
+    if (error != std::errc())
+        return QString();
+    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
+    const bool negative = scientific.front() == '-';
+    const std::size_t ePos = scientific.find('e');
+    std::string digits;
+    for (char c : scientific.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
+        if (IsDigit(c))
+            digits += c;
+    int exponent = 0;
+    std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+' ? 1 : 0),
+                    scientific.data() + scientific.size(), exponent);
+
+    // Trailing zeros of the significant digits never show.
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out;
+    if (negative)
+        out += '-';
+    if (exponent >= -4 && exponent < 6) {
+        if (exponent < 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else {
+            const std::size_t wholeDigits = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= wholeDigits) {
+                out += digits;
+                out.append(wholeDigits - digits.size(), '0');
+            } else {
+                out += digits.substr(0, wholeDigits);
+                out += '.';
+                out += digits.substr(wholeDigits);
+            }
+        }
+    } else {
+        out += digits.front();
+        if (digits.size() > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);  // "-5", "6": no "+" and no leading zeros
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+}  // namespace peltaro
