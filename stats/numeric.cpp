@@ -1,0 +1,119 @@
+#include "stats/numeric.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "stats/arg_error.h"
+#include "stats/numeric_detail.h"
+
+namespace distrib {
+
+bool NearlyEqual(Real a, Real b)
+{
+    return std::fabs(a - b) < kTolerance;
+}
+
+bool IsWholeNumber(Real x)
+{
+    if (std::fabs(x) >= kRangeLimit) {
+        return false;
+    }
+    const long long rounded = std::llrint(x);  // nearest, ties to even
+    return NearlyEqual(x, static_cast<Real>(rounded));
+}
+
+namespace detail {
+
+// Binary exponentiation on |n|. The square is formed only while bits of |n| remain, so no unused
+// square can overflow on its own (the result is the same as with a final square).
+Real UncheckedIntegerPower(Real base, std::int32_t n)
+{
+    Real result = 1.0L;
+    Real square = base;
+    // |n| as an unsigned value, also for the most negative 32-bit integer.
+    std::uint32_t bits = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    while (bits != 0) {
+        if ((bits & 1u) != 0) {
+            result *= square;
+        }
+        bits >>= 1;
+        if (bits != 0) {
+            square *= square;
+        }
+    }
+    if (n < 0) {
+        return 1.0L / result;
+    }
+    return result;
+}
+
+Real UncheckedRealPower(Real base, Real exponent)
+{
+    if (exponent == 0.0L) {
+        return 1.0L;
+    }
+    if (base == 0.0L && exponent > 0.0L) {
+        return 0.0L;
+    }
+    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= kRangeLimit) {
+        return UncheckedIntegerPower(base, static_cast<std::int32_t>(exponent));
+    }
+    return std::exp(exponent * std::log(base));
+}
+
+}  // namespace detail
+
+Real IntegerPower(Real base, std::int32_t n)
+{
+    const Real result = detail::UncheckedIntegerPower(base, n);
+    if (std::isnan(result)) {
+        RaiseArithmeticFailure(kInvalidOperationText);
+    }
+    if (std::isinf(result)) {
+        // 1/0 for a negative n after base^|n| underflowed (or for base 0); otherwise overflow
+        RaiseArithmeticFailure(n < 0 && std::fabs(base) < 1.0L ? kZeroDivideText : kOverflowText);
+    }
+    return result;
+}
+
+Real RealPower(Real base, Real exponent)
+{
+    if (exponent == 0.0L) {
+        return 1.0L;
+    }
+    if (base == 0.0L && exponent > 0.0L) {
+        return 0.0L;
+    }
+    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= kRangeLimit) {
+        return IntegerPower(base, static_cast<std::int32_t>(exponent));
+    }
+    const Real logBase = std::log(base);
+    if (std::isnan(logBase)) {
+        RaiseArithmeticFailure(kInvalidOperationText);  // negative base, non-whole exponent
+    }
+    if (std::isinf(logBase) && logBase < 0.0L) {
+        RaiseArithmeticFailure(kZeroDivideText);  // ln(0), reached with an exponent below 0
+    }
+    const Real result = std::exp(exponent * logBase);
+    if (!std::isfinite(result)) {
+        RaiseArithmeticFailure(result);
+    }
+    return result;
+}
+
+std::int32_t FloorInt(Real x)
+{
+    if (!(std::fabs(x) < 2147483649.0L)) {
+        RaiseArithmeticFailure(kInvalidOperationText);  // NaN, infinite or beyond 32 bits
+    }
+    long long whole = static_cast<long long>(std::trunc(x));
+    if (x - static_cast<Real>(whole) < 0.0L) {
+        --whole;
+    }
+    if (whole < INT32_MIN || whole > INT32_MAX) {
+        RaiseArithmeticFailure(kInvalidOperationText);
+    }
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace distrib
