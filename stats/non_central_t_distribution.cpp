@@ -7,6 +7,7 @@
 #include "stats/numeric.h"
 #include "stats/numeric_detail.h"
 #include "stats/special_functions.h"
+#include "stats/special_functions_detail.h"
 
 // Distribution and density functions of the non-central t distribution as Poisson-weighted
 // series of regularized incomplete beta functions (Guenther 1978; Lenth 1989, AS 243):
@@ -31,39 +32,19 @@ namespace {
 
 constexpr Real kLn2 = 0.693147180559945309417232121458176568L;
 
-// Where the series start and how far down they run; lambda = d^2 / 2.
-struct SeriesIndices {
-    std::int32_t low;      // k_low = floor(lambda - 8 sqrt(lambda)), at least 0
-    std::int32_t central;  // k0 = lambda rounded half to even, at least k_low
-};
-
-SeriesIndices IndicesFor(Real lambda)
+// coefficient * y^p * (1 - y)^q, left to right as written, with the powers of RealPower. For
+// large nu and d the coefficient exp(logCoefficient) overflows while the powers underflow
+// (inf * 0); only when the written product is not finite, the same quantity is taken as one
+// exponential of the summed logarithms, exp(logCoefficient + p ln y + q ln(1 - y)). A value that
+// is still not finite raises EArithmeticError.
+Real BetaTermPrefactor(Real coefficient, Real logCoefficient, Real powerOfY,
+                       Real powerOfOneMinusY, Real p, Real q, Real lnY, Real lnOneMinusY)
 {
-    SeriesIndices k{};
-    k.low = FloorInt(lambda - 8.0L * std::sqrt(lambda));
-    if (k.low < 0) {
-        k.low = 0;
-    }
-    k.central = static_cast<std::int32_t>(std::nearbyint(lambda));  // ties to even
-    if (k.central < k.low) {
-        k.central = k.low;
-    }
-    return k;
-}
-
-// exp(logCoefficient) * y^p * (1 - y)^q, left to right as written, with the powers of RealPower.
-// For large nu and d the coefficient overflows while the powers underflow (inf * 0); only when
-// the written product is not finite, the same quantity is taken as one exponential of the summed
-// logarithms, exp(logCoefficient + p ln y + q ln(1 - y)). A still non-finite value raises.
-Real BetaTermPrefactor(Real logCoefficient, Real y, Real p, Real q)
-{
-    const Real written = std::exp(logCoefficient) * detail::UncheckedRealPower(y, p)
-        * detail::UncheckedRealPower(1.0L - y, q);
+    const Real written = coefficient * powerOfY * powerOfOneMinusY;
     if (std::isfinite(written)) {
         return written;
     }
-    const Real summed =
-        std::exp(logCoefficient + p * std::log(y) + q * std::log(1.0L - y));
+    const Real summed = std::exp(logCoefficient + p * lnY + q * lnOneMinusY);
     if (!std::isfinite(summed)) {
         RaiseArithmeticFailure(summed);
     }
@@ -86,15 +67,66 @@ tNon_central_t_distribution::~tNon_central_t_distribution()
     CentralT.reset();
 }
 
+// After the checks: the fields, the central t, then the constants of the series at the central
+// index k0 (see SeriesConstants), so that a point evaluation costs two incomplete beta fractions,
+// a few powers and the two runs.
 bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
 {
     const bool result = tContinuous_distribution::SetParameters(p1, p2, p3);
     DegreesOfFreedom = p1;
     NonCentrality = p2;
     CentralT->SetParameters(p1, 0.0L, 0.0L);
+
+    SeriesConstants c;
+    if (!NearlyEqual(p2, 0.0L)) {
+        c.d = p2 < 0.0L ? -p2 : p2;
+        c.lambda = c.d * c.d / 2.0L;
+        // Beyond kRangeLimit the 32-bit term indices cannot hold lambda: Cdf and Density raise
+        // 1361 there (IncompleteGamma's message for the argument d^2/2 of Phi(-d)).
+        c.ready = c.lambda <= kRangeLimit;
+    }
+    if (c.ready) {
+        const Real lambda = c.lambda;
+        c.lowerTail = 0.5L * (1.0L - IncompleteGamma(c.d * c.d / 2.0L, 0.5L));
+        // k_low = floor(lambda - 8 sqrt(lambda)) but at least 0; k0 = lambda rounded half to
+        // even, the maximum of the Poisson weights, but at least k_low.
+        c.low = FloorInt(lambda - 8.0L * std::sqrt(lambda));
+        if (c.low < 0) {
+            c.low = 0;
+        }
+        c.central = static_cast<std::int32_t>(std::nearbyint(lambda));
+        if (c.central < c.low) {
+            c.central = c.low;
+        }
+        const Real k0 = c.central;
+        c.h = p1 / 2.0L;
+        c.lnLambda = std::log(lambda);
+        c.lnGammaH = LnGamma(c.h);
+        c.lnGammaHalf = LnGamma(k0 + 0.5L);
+        c.lnGammaOne = LnGamma(k0 + 1.0L);
+        c.lnGammaHalfPlusH = LnGamma(k0 + 0.5L + c.h);
+        c.lnGammaOnePlusH = LnGamma(k0 + 1.0L + c.h);
+        const Real lnGammaThreeHalves = LnGamma(k0 + 1.5L);
+        c.poissonWeight = std::exp(k0 * c.lnLambda - lambda - c.lnGammaOne);
+        c.halfNormalWeight =
+            std::exp(k0 * c.lnLambda - lambda - 0.5L * kLn2 - lnGammaThreeHalves);
+        c.gaLogCoefficient = c.lnGammaHalfPlusH - lnGammaThreeHalves - c.lnGammaH;
+        c.gbLogCoefficient = c.lnGammaOnePlusH - LnGamma(k0 + 2.0L) - c.lnGammaH;
+        c.aLogCoefficient = c.lnGammaHalfPlusH - c.lnGammaHalf - c.lnGammaH;
+        c.bLogCoefficient = c.lnGammaOnePlusH - c.lnGammaOne - c.lnGammaH;
+        // may overflow for large nu and delta: BetaTermPrefactor then takes the logarithms
+        c.gaCoefficient = std::exp(c.gaLogCoefficient);
+        c.gbCoefficient = std::exp(c.gbLogCoefficient);
+        c.aCoefficient = std::exp(c.aLogCoefficient);
+        c.bCoefficient = std::exp(c.bLogCoefficient);
+    }
+    series_ = c;
     return result;
 }
 
+// F(x) for the reflected point t and d = |delta|. P and Q carry the factor 1/2 of the series;
+// Ia, Ib are the incomplete beta values of the current index, Ga, Gb the differences to the next
+// index; R is half the Poisson mass not yet summed.
 Real tNon_central_t_distribution::Cdf(Real x) const
 {
     if (NearlyEqual(NonCentrality, 0.0L)) {
@@ -103,42 +135,51 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     if (!InSupport(x)) {
         return tContinuous_distribution::Cdf(x);
     }
-    Real t = x;
-    Real d = NonCentrality;
-    const bool reflected = d < 0.0L;
-    if (reflected) {
-        t = -x;
-        d = -d;
-    }
-    const Real lambda = d * d / 2.0L;
-    // Phi(-d) first: it raises 1361 for d^2/2 above 2147483647, before the term indices would
-    // leave the 32-bit range.
-    const Real lowerTail = 0.5L * (1.0L - IncompleteGamma(d * d / 2.0L, 0.5L));
-    const SeriesIndices k = IndicesFor(lambda);
+    const bool reflected = NonCentrality < 0.0L;
+    const Real t = reflected ? -x : x;
+    const SeriesConstants& c = series_;
+    RaiseIf(!c.ready, 1361);
+    const Real lambda = c.lambda;
+    const Real h = c.h;
     const Real nu = DegreesOfFreedom;
-    const Real h = nu / 2.0L;
     const Real t2 = t * t;
     const Real y = t2 / (t2 + nu);
     const Real s = t >= 0.0L ? 1.0L : -1.0L;  // a negative zero counts as >= 0
+    const Real oneMinusY = 1.0L - y;
+    const Real lnY = std::log(y);
+    const Real lnOneMinusY = std::log(oneMinusY);
 
     // Central terms at j = k0.
-    const Real k0 = k.central;
-    const Real lnLambda = std::log(lambda);
-    const Real lnGammaH = LnGamma(h);
-    Real p = 0.5L * std::exp(k0 * lnLambda - lambda - LnGamma(k0 + 1.0L));
-    Real q = 0.5L * d * std::exp(k0 * lnLambda - lambda - 0.5L * kLn2 - LnGamma(k0 + 1.5L));
-    Real ia = IncompleteBeta(y, k0 + 0.5L, h);
-    Real ib = IncompleteBeta(y, k0 + 1.0L, h);
-    Real ga = BetaTermPrefactor(LnGamma(k0 + 0.5L + h) - LnGamma(k0 + 1.5L) - lnGammaH, y,
-                                k0 + 0.5L, h);
-    Real gb = BetaTermPrefactor(LnGamma(k0 + 1.0L + h) - LnGamma(k0 + 2.0L) - lnGammaH, y,
-                                k0 + 1.0L, h);
+    const Real k0 = c.central;
+    Real p = 0.5L * c.poissonWeight;
+    Real q = 0.5L * c.d * c.halfNormalWeight;
+    Real ia;
+    Real ib;
+    if (!(y > 0.0L)) {  // IncompleteBeta's own ends
+        ia = 0.0L;
+        ib = 0.0L;
+    } else if (y >= 1.0L) {
+        ia = 1.0L;
+        ib = 1.0L;
+    } else {
+        ia = detail::IncompleteBetaFromLogs(y, k0 + 0.5L, h, lnY, lnOneMinusY,
+                                            c.lnGammaHalfPlusH, c.lnGammaHalf, c.lnGammaH);
+        ib = detail::IncompleteBetaFromLogs(y, k0 + 1.0L, h, lnY, lnOneMinusY,
+                                            c.lnGammaOnePlusH, c.lnGammaOne, c.lnGammaH);
+    }
+    const Real powerOfOneMinusY = detail::UncheckedRealPowerFromLog(oneMinusY, h, lnOneMinusY);
+    Real ga = BetaTermPrefactor(c.gaCoefficient, c.gaLogCoefficient,
+                                detail::UncheckedRealPowerFromLog(y, k0 + 0.5L, lnY),
+                                powerOfOneMinusY, k0 + 0.5L, h, lnY, lnOneMinusY);
+    Real gb = BetaTermPrefactor(c.gbCoefficient, c.gbLogCoefficient,
+                                detail::UncheckedRealPowerFromLog(y, k0 + 1.0L, lnY),
+                                powerOfOneMinusY, k0 + 1.0L, h, lnY, lnOneMinusY);
     Real r = 0.5L - p;
-    Real f = lowerTail + s * p * ia + q * ib;
+    Real f = c.lowerTail + s * p * ia + q * ib;
     const Real p0 = p, q0 = q, ia0 = ia, ib0 = ib, ga0 = ga, gb0 = gb;
 
     // Downward run, k0 - 1 down to k_low.
-    for (std::int64_t j = std::int64_t{k.central} - 1; j >= k.low; --j) {
+    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
         const Real jr = static_cast<Real>(j);
         p = p * (jr + 1.0L) / lambda;
         q = q * (jr + 1.5L) / lambda;
@@ -163,11 +204,12 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     ga = ga0;
     gb = gb0;
 
-    // Upward run, at least one pass. Besides the tolerance test, the run ends once both Poisson
-    // weights have underflowed to 0: from then on no pass can change F, while for y close to 1
-    // (Ia stays near 1, Ga near 0) and a Poisson mass that rounds to slightly less than 1/2 the
-    // tolerance test would never hold (e.g. nu = 19, delta = 6, x = 1e9).
-    for (std::int64_t j = std::int64_t{k.central} + 1;; ++j) {
+    // Upward run, at least one pass; stop when (Ia - Ga) R < 2.5e-12. The test holds once R, the
+    // Poisson mass not yet summed, is spent, or once Ia has fallen to 0. As a guard, the run also
+    // ends when both Poisson weights have underflowed to 0: from then on no pass can change F, so
+    // the result is the one the tolerance test would give, while a mass that rounds to slightly
+    // less than 1/2 with Ia held at 1 (y rounding to 1) could otherwise keep the test from holding.
+    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
         const Real jr = static_cast<Real>(j);
         p = p * lambda / jr;
         q = q * lambda / (jr + 0.5L);
@@ -194,6 +236,9 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     return reflected ? 1.0L - f : f;
 }
 
+// The derivative of the Cdf series: half the derivatives A, B of I_y(j + 1/2, h) and
+// I_y(j + 1, h) with respect to t, weighted by the Poisson terms without the factor 1/2. At
+// t = 0 only the term j = 0 counts (A vanishes for every other index, B for all).
 Real tNon_central_t_distribution::Density(Real x) const
 {
     if (NearlyEqual(NonCentrality, 0.0L)) {
@@ -202,51 +247,52 @@ Real tNon_central_t_distribution::Density(Real x) const
     if (!InSupport(x)) {
         return 0.0L;
     }
-    Real t = x;
-    Real d = NonCentrality;
-    if (d < 0.0L) {
-        t = -x;
-        d = -d;
-    }
-    const Real lambda = d * d / 2.0L;
-    // The 32-bit term indices need d^2/2 <= 2147483647, as the distribution function does.
-    RaiseIf(lambda > kRangeLimit, 1361);
-    SeriesIndices k = IndicesFor(lambda);
+    const Real t = NonCentrality < 0.0L ? -x : x;
+    const SeriesConstants& c = series_;
+    RaiseIf(!c.ready, 1361);
+    const Real lambda = c.lambda;
+    const Real h = c.h;
     const Real nu = DegreesOfFreedom;
-    const Real h = nu / 2.0L;
     const Real t2 = t * t;
-    const Real y = t2 / (t2 + nu);
     const Real s = t >= 0.0L ? 1.0L : -1.0L;
-    if (t == 0.0L) {
-        k.central = 0;  // only the term j = 0 counts at 0
-    }
 
-    // Central terms at j = k0.
-    const Real k0 = k.central;
-    const Real lnLambda = std::log(lambda);
-    const Real lnGammaH = LnGamma(h);
-    Real p = std::exp(k0 * lnLambda - lambda - LnGamma(k0 + 1.0L));
-    Real q = d * std::exp(k0 * lnLambda - lambda - 0.5L * kLn2 - LnGamma(k0 + 1.5L));
+    std::int32_t central = c.central;
+    Real p;
+    Real q;
     Real a;
     Real b;
     if (t == 0.0L) {
+        central = 0;
+        p = std::exp(0.0L * c.lnLambda - lambda - LnGamma(1.0L));
+        q = c.d * std::exp(0.0L * c.lnLambda - lambda - 0.5L * kLn2 - LnGamma(1.5L));
         // the central t density at 0
-        a = std::exp(LnGamma(h + 0.5L) - LnGamma(0.5L) - lnGammaH - 0.5L * std::log(nu));
+        a = std::exp(LnGamma(h + 0.5L) - LnGamma(0.5L) - c.lnGammaH - 0.5L * std::log(nu));
         b = 0.0L;
     } else {
+        const Real k0 = central;
+        const Real y = t2 / (t2 + nu);
+        const Real oneMinusY = 1.0L - y;
+        const Real lnY = std::log(y);
+        const Real lnOneMinusY = std::log(oneMinusY);
         const Real sq = (t2 + nu) * (t2 + nu);
-        a = BetaTermPrefactor(LnGamma(k0 + 0.5L + h) - LnGamma(k0 + 0.5L) - lnGammaH, y,
-                              k0 - 0.5L, h - 1.0L)
+        const Real powerOfOneMinusY =
+            detail::UncheckedRealPowerFromLog(oneMinusY, h - 1.0L, lnOneMinusY);
+        p = c.poissonWeight;
+        q = c.d * c.halfNormalWeight;
+        a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
+                              detail::UncheckedRealPowerFromLog(y, k0 - 0.5L, lnY),
+                              powerOfOneMinusY, k0 - 0.5L, h - 1.0L, lnY, lnOneMinusY)
             * nu / sq * t;
-        b = BetaTermPrefactor(LnGamma(k0 + 1.0L + h) - LnGamma(k0 + 1.0L) - lnGammaH, y, k0,
-                              h - 1.0L)
+        b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
+                              detail::UncheckedRealPowerFromLog(y, k0, lnY), powerOfOneMinusY,
+                              k0, h - 1.0L, lnY, lnOneMinusY)
             * nu / sq * t;
     }
     Real f = s * p * a + q * b;
     const Real p0 = p, q0 = q, a0 = a, b0 = b;
 
-    // Downward run, k0 - 1 down to k_low.
-    for (std::int64_t j = std::int64_t{k.central} - 1; j >= k.low; --j) {
+    // Downward run, k0 - 1 down to k_low (none at t = 0).
+    for (std::int64_t j = std::int64_t{central} - 1; j >= c.low; --j) {
         const Real jr = static_cast<Real>(j);
         p = p * (jr + 1.0L) / lambda;
         q = q * (jr + 1.5L) / lambda;
@@ -267,7 +313,7 @@ Real tNon_central_t_distribution::Density(Real x) const
 
     // Upward run, at least one pass; stop when |Q B| < kTolerance. Q falls faster than any
     // geometric rate once j exceeds lambda, so the test holds for every finite B.
-    for (std::int64_t j = std::int64_t{k.central} + 1;; ++j) {
+    for (std::int64_t j = std::int64_t{central} + 1;; ++j) {
         const Real jr = static_cast<Real>(j);
         p = p * lambda / jr;
         q = q * lambda / (jr + 0.5L);

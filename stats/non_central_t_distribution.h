@@ -1,6 +1,7 @@
 // Non-central t distribution: (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square(nu).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "stats/distribution.h"
@@ -27,6 +28,38 @@ public:
     Real DegreesOfFreedom = 0;
     Real NonCentrality = 0;
     std::unique_ptr<tT_distribution> CentralT;
+
+private:
+    // Values of the series that depend only on nu and delta, computed once by SetParameters with
+    // the very operations that Cdf and Density would repeat at every point (so the results keep
+    // their bits). Nothing is allocated.
+    struct SeriesConstants {
+        bool ready = false;  // false for delta nearly 0 and for delta^2/2 above kRangeLimit
+        Real d = 0;          // |delta|
+        Real lambda = 0;     // d^2 / 2
+        Real lnLambda = 0;
+        std::int32_t low = 0;      // k_low
+        std::int32_t central = 0;  // k0
+        Real h = 0;                // nu / 2
+        Real lowerTail = 0;        // Phi(-d)
+        Real poissonWeight = 0;    // exp(k0 ln lambda - lambda - LnGamma(k0 + 1))
+        Real halfNormalWeight = 0; // exp(k0 ln lambda - lambda - ln(2)/2 - LnGamma(k0 + 3/2))
+        Real lnGammaH = 0;             // LnGamma(h)
+        Real lnGammaHalf = 0;          // LnGamma(k0 + 1/2)
+        Real lnGammaOne = 0;           // LnGamma(k0 + 1)
+        Real lnGammaHalfPlusH = 0;     // LnGamma(k0 + 1/2 + h)
+        Real lnGammaOnePlusH = 0;      // LnGamma(k0 + 1 + h)
+        Real gaLogCoefficient = 0;     // LnGamma(k0 + 1/2 + h) - LnGamma(k0 + 3/2) - LnGamma(h)
+        Real gbLogCoefficient = 0;     // LnGamma(k0 + 1 + h) - LnGamma(k0 + 2) - LnGamma(h)
+        Real aLogCoefficient = 0;      // LnGamma(k0 + 1/2 + h) - LnGamma(k0 + 1/2) - LnGamma(h)
+        Real bLogCoefficient = 0;      // LnGamma(k0 + 1 + h) - LnGamma(k0 + 1) - LnGamma(h)
+        Real gaCoefficient = 0;        // exp of the four log coefficients above
+        Real gbCoefficient = 0;
+        Real aCoefficient = 0;
+        Real bCoefficient = 0;
+    };
+
+    SeriesConstants series_;
 };
 
 }  // namespace distrib

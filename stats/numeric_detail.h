@@ -11,4 +11,7 @@ namespace distrib::detail {
 Real UncheckedIntegerPower(Real base, std::int32_t n);
 Real UncheckedRealPower(Real base, Real exponent);
 
+// UncheckedRealPower with ln(base) supplied by the caller (the same branches and operations).
+Real UncheckedRealPowerFromLog(Real base, Real exponent, Real lnBase);
+
 }  // namespace distrib::detail

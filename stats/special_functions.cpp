@@ -186,21 +186,29 @@ Real IncompleteBeta(Real x, Real a, Real b)
     if (x >= 1.0L) {
         return 1.0L;
     }
-    const Real front = std::exp(detail::UncheckedLnGamma(a + b) + a * std::log(x)
-                                + b * std::log(1.0L - x) - detail::UncheckedLnGamma(a)
-                                - detail::UncheckedLnGamma(b));
+    return detail::IncompleteBetaFromLogs(x, a, b, std::log(x), std::log(1.0L - x),
+                                          detail::UncheckedLnGamma(a + b),
+                                          detail::UncheckedLnGamma(a), detail::UncheckedLnGamma(b));
+}
+
+namespace detail {
+
+Real IncompleteBetaFromLogs(Real x, Real a, Real b, Real lnX, Real lnOneMinusX, Real lnGammaAB,
+                            Real lnGammaA, Real lnGammaB)
+{
+    const Real front = std::exp(lnGammaAB + a * lnX + b * lnOneMinusX - lnGammaA - lnGammaB);
     if (!std::isfinite(front)) {
         return 1.0L;
     }
     Real result;
     if (x < (a + 1.0L) / (a + b + 2.0L)) {
-        const Real fraction = detail::UncheckedBetaContinuedFraction(x, a, b);
+        const Real fraction = UncheckedBetaContinuedFraction(x, a, b);
         if (!std::isfinite(fraction)) {
             return 1.0L;
         }
         result = front * fraction / a;
     } else {
-        const Real fraction = detail::UncheckedBetaContinuedFraction(1.0L - x, b, a);
+        const Real fraction = UncheckedBetaContinuedFraction(1.0L - x, b, a);
         if (!std::isfinite(fraction)) {
             return 1.0L;
         }
@@ -211,5 +219,7 @@ Real IncompleteBeta(Real x, Real a, Real b)
     }
     return result;
 }
+
+}  // namespace detail
 
 }  // namespace distrib

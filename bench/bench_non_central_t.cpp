@@ -1,0 +1,85 @@
+// Cost of one non-central t evaluation as the interval search uses it: Cdf, Density and
+// Quantile(0.975) at the parameters of a small (nu = 19, delta = 1) and a larger control sample
+// with a strong effect (nu = 49, delta = -6). Targets on the reference machine: Cdf and Density
+// at most 2 us each, Quantile at most 40 us.
+#include <benchmark/benchmark.h>
+
+#include "stats/distrib.h"
+
+namespace {
+
+using distrib::Real;
+
+struct Case {
+    Real nu;
+    Real delta;
+    Real x;  // point of Cdf and Density: near the 97.5th percentile
+};
+
+constexpr Case kCases[] = {
+    {19.0L, 1.0L, 2.0L},
+    {49.0L, -6.0L, -4.0L},
+};
+
+void SetLabel(benchmark::State& state, const Case& c)
+{
+    state.SetLabel("nu=" + std::to_string(static_cast<double>(c.nu))
+                   + " delta=" + std::to_string(static_cast<double>(c.delta)));
+}
+
+void BM_NonCentralTCdf(benchmark::State& state)
+{
+    const Case& c = kCases[state.range(0)];
+    distrib::tNon_central_t_distribution d(c.nu, c.delta);
+    Real x = c.x;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(d.Cdf(x));
+    }
+    SetLabel(state, c);
+}
+
+void BM_NonCentralTDensity(benchmark::State& state)
+{
+    const Case& c = kCases[state.range(0)];
+    distrib::tNon_central_t_distribution d(c.nu, c.delta);
+    Real x = c.x;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(d.Density(x));
+    }
+    SetLabel(state, c);
+}
+
+void BM_NonCentralTQuantile975(benchmark::State& state)
+{
+    const Case& c = kCases[state.range(0)];
+    distrib::tNon_central_t_distribution d(c.nu, c.delta);
+    Real p = 0.975L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(d.Quantile(p));
+    }
+    SetLabel(state, c);
+}
+
+// One step of the interval search: re-parameterize, then the quantile.
+void BM_NonCentralTSetParametersQuantile(benchmark::State& state)
+{
+    const Case& c = kCases[state.range(0)];
+    distrib::tNon_central_t_distribution d(c.nu, 1.0L);
+    for (auto _ : state) {
+        d.SetParameters(c.nu, c.delta, 0.0L);
+        benchmark::DoNotOptimize(d.Quantile(0.975L));
+    }
+    SetLabel(state, c);
+}
+
+}  // namespace
+
+BENCHMARK(BM_NonCentralTCdf)->DenseRange(0, 1);
+BENCHMARK(BM_NonCentralTDensity)->DenseRange(0, 1);
+BENCHMARK(BM_NonCentralTQuantile975)->DenseRange(0, 1);
+BENCHMARK(BM_NonCentralTSetParametersQuantile)->DenseRange(0, 1);
+
+BENCHMARK_MAIN();
