@@ -38,6 +38,9 @@ if ! LC_ALL=C lpstat -p "$queue" >/dev/null 2>&1; then
     echo "setup-printer: adding queue $queue with model $ppd"
     "${sudo_cmd[@]}" lpadmin -p "$queue" -E -v cups-pdf:/ -m "$ppd"
 fi
+# The PostScript that cups-pdf turns into PDF is made with cairo: it keeps the fonts' Unicode
+# maps, so the text of the PDF can be read back (Ghostscript's conversion loses them).
+"${sudo_cmd[@]}" lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
 "${sudo_cmd[@]}" cupsenable "$queue"
 "${sudo_cmd[@]}" cupsaccept "$queue"
 "${sudo_cmd[@]}" lpadmin -d "$queue"

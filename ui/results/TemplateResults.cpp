@@ -1,0 +1,286 @@
+#include "ui/results/TemplateResults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "ui/results/results_file.h"
+
+namespace peltaro {
+
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 554;
+constexpr int kTextWidth = 749;
+constexpr int kTextHeight = 452;
+constexpr int kTextPanelHeight = 472;
+constexpr int kPrintPointSize = 8;
+
+// A text document separates its blocks with U+2029 and keeps U+2028 for a line break inside a
+// block; the results text and its file know only '\n'.
+QString WithNewlines(QString text)
+{
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
+QPushButton* MakeButton(const char* objectName, const char* caption, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QLatin1String(objectName));
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true);  // Enter clicks the button that has the focus
+    return button;
+}
+
+}  // namespace
+
+TfrmTemplateResults::TfrmTemplateResults(Platform& platform, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      platform_(platform)
+{
+    setObjectName(QStringLiteral("frmTemplateResults"));
+    CreateControls();
+    FormCreate();
+}
+
+void TfrmTemplateResults::CreateControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(0, 0, kClientWidth, kTextPanelHeight);
+
+    memoResults = new QPlainTextEdit(Panel1);
+    memoResults->setObjectName(QStringLiteral("memoResults"));
+    memoResults->setGeometry((kClientWidth - kTextWidth) / 2, (kTextPanelHeight - kTextHeight) / 2,
+                             kTextWidth, kTextHeight);
+    QFont fixedPitch(QStringLiteral("Courier New"));
+    fixedPitch.setStyleHint(QFont::TypeWriter);
+    fixedPitch.setPixelSize(12);
+    memoResults->setFont(fixedPitch);
+    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoResults->setTabChangesFocus(true);
+    // Black text, and a selection drawn the same with or without the focus: "Selezione di
+    // stampa" is used from the menu, after the area has been left.
+    QPalette palette = memoResults->palette();
+    palette.setColor(QPalette::Active, QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setBrush(QPalette::Inactive, role, palette.brush(QPalette::Active, role));
+    memoResults->setPalette(palette);
+
+    Panel2 = new QFrame(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setGeometry(0, kTextPanelHeight, kClientWidth, kClientHeight - kTextPanelHeight);
+
+    cmdSaveOutput = MakeButton("cmdSaveOutput", "Salva l'Output", Panel2);
+    cmdClearResults = MakeButton("cmdClearResults", "Cancella i Risultati", Panel2);
+    cmdReturn = MakeButton("cmdReturn", "Ritorna al foglio di lavoro", Panel2);
+    cmdExit = MakeButton("cmdExit", "Esci", Panel2);
+    auto* buttons = new QHBoxLayout(Panel2);
+    buttons->setContentsMargins(24, 0, 24, 0);
+    buttons->setSpacing(24);
+    for (QPushButton* button : {cmdSaveOutput, cmdClearResults, cmdReturn, cmdExit}) {
+        button->setMinimumHeight(33);
+        buttons->addWidget(button);
+    }
+
+    File1 = menuBar()->addMenu(QStringLiteral("Opzioni di stampa"));
+    File1->setObjectName(QStringLiteral("File1"));
+    mnuPrint = File1->addAction(QStringLiteral("Stampa tutto"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrintSelection = File1->addAction(QStringLiteral("Selezione di stampa"));
+    mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+
+    setTabOrder(memoResults, cmdSaveOutput);
+    setTabOrder(cmdSaveOutput, cmdClearResults);
+    setTabOrder(cmdClearResults, cmdReturn);
+    setTabOrder(cmdReturn, cmdExit);
+
+    connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(cmdClearResults, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdClearResultsClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
+    connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+    connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    connect(mnuPrintSelection, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuPrintSelectionClick);
+
+    // Fixed size: the client area plus the menu bar above it.
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+
+    // The first time the window opens the focus is on "Ritorna al foglio di lavoro"; the window
+    // remembers its focus widget while hidden, so later it opens where the focus was last.
+    cmdReturn->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTemplateResults::SetWorksheet(QWidget* worksheet) { worksheet_ = worksheet; }
+
+void TfrmTemplateResults::ShowResultsWindow() { show(); }
+
+void TfrmTemplateResults::SetResultsCaption(const QString& caption) { setWindowTitle(caption); }
+
+int TfrmTemplateResults::ResultsLineCount() const
+{
+    // Lines as a list of strings counts them: a final line break ends the last line and does
+    // not start an empty one.
+    const QString text = ResultsText();
+    if (text.isEmpty())
+        return 0;
+    const auto breaks = text.count(QLatin1Char('\n'));
+    return static_cast<int>(text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1);
+}
+
+void TfrmTemplateResults::AppendResultLines(const QStringList& lines)
+{
+    // Each line and its line break go in at the end of the text; the last break leaves an empty
+    // final block, which is how the document holds a text ending in a line break. The caret
+    // follows the new text, as after typing it.
+    QTextCursor cursor(memoResults->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (const QString& line : lines)
+        cursor.insertText(line + QLatin1Char('\n'));
+    cursor.endEditBlock();
+    memoResults->setTextCursor(cursor);
+    memoResults->ensureCursorVisible();
+}
+
+QString TfrmTemplateResults::ResultsText() const
+{
+    // toRawText keeps every character as typed (toPlainText would turn no-break spaces into
+    // spaces).
+    return WithNewlines(memoResults->document()->toRawText());
+}
+
+QString TfrmTemplateResults::SelectedResultsText() const
+{
+    return WithNewlines(memoResults->textCursor().selectedText());
+}
+
+QFont TfrmTemplateResults::PrintFont() const
+{
+    QFont font = memoResults->font();
+    font.setPointSize(kPrintPointSize);
+    return font;
+}
+
+void TfrmTemplateResults::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmTemplateResults::closeEvent(QCloseEvent* event)
+{
+    // The title bar has no close box: a close request from the window system (Alt+F4) is
+    // refused, and the window is left only through its buttons.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
+}
+
+bool TfrmTemplateResults::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
+
+void TfrmTemplateResults::FormShow()
+{
+    // Bring the program's windows to the front, this one on top.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->windowType() == Qt::Window)
+            window->raise();
+    }
+    raise();
+    activateWindow();
+}
+
+void TfrmTemplateResults::FormActivate() {}
+
+void TfrmTemplateResults::cmdSaveOutputClick()
+{
+    RunCommand(this, platform_, [this] {
+        const auto fileName =
+            platform_.saveFileName(this, saveProposal_, QString::fromLatin1(kSaveFilter));
+        if (!fileName)
+            return;
+        saveProposal_ = *fileName;
+        WriteResultsFile(*fileName, ResultsText());
+    });
+}
+
+void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+
+void TfrmTemplateResults::cmdReturnClick()
+{
+    hide();
+    if (worksheet_) {
+        worksheet_->show();
+        worksheet_->raise();
+        worksheet_->activateWindow();
+    }
+}
+
+void TfrmTemplateResults::cmdExitClick()
+{
+    if (platform_.askYesNo(this, QString::fromUtf8(kExitQuestion)))
+        platform_.quit();
+}
+
+void TfrmTemplateResults::PrintText(const QString& text)
+{
+    RunCommand(this, platform_,
+               [&] { platform_.printText(text + QLatin1Char('\n'), PrintFont()); });
+}
+
+void TfrmTemplateResults::mnuPrintClick() { PrintText(ResultsText()); }
+
+void TfrmTemplateResults::mnuPrintSelectionClick()
+{
+    const QString selection = SelectedResultsText();
+    if (selection.isEmpty()) {
+        platform_.warn(this, QString::fromUtf8(kNothingSelected));
+        return;
+    }
+    PrintText(selection);
+}
+
+}  // namespace peltaro

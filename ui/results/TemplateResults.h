@@ -1,0 +1,87 @@
+// The results window: every report of the session in one editable text area, which the user
+// saves to a text file, prints, clears, or leaves for the worksheet or the end of the program.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "ui/platform.h"
+#include "ui/results_window_port.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace peltaro {
+
+// Texts of the window and of its boxes.
+inline constexpr char kSaveProposal[] = "results.txt";
+inline constexpr char kSaveFilter[] = "*.txt";
+inline constexpr char kExitQuestion[] = "Uscita dal programma?";
+inline constexpr char kNothingSelected[] = "You have not selected any text.";
+
+class TfrmTemplateResults final : public QMainWindow, public ResultsWindowPort {
+    Q_OBJECT
+
+public:
+    // Built hidden, with an empty text area. The platform answers every box and dialog and
+    // does the printing; it must outlive the window.
+    explicit TfrmTemplateResults(Platform& platform, QWidget* parent = nullptr);
+
+    // The window that "Ritorna al foglio di lavoro" shows.
+    void SetWorksheet(QWidget* worksheet);
+
+    // ResultsWindowPort: what the Compute command does with this window.
+    void ShowResultsWindow() override;
+    void SetResultsCaption(const QString& caption) override;
+    int ResultsLineCount() const override;
+    void AppendResultLines(const QStringList& lines) override;
+
+    // The whole text of the area with '\n' as line break, exactly as it stands.
+    QString ResultsText() const;
+    // The selected characters with '\n' as line break; empty when nothing is selected.
+    QString SelectedResultsText() const;
+    // The area's font at 8 points, as printed.
+    QFont PrintFont() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateControls();
+    void PrintText(const QString& text);
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void cmdSaveOutputClick();
+    void cmdClearResultsClick();
+    void cmdReturnClick();
+    void cmdExitClick();
+    void mnuPrintClick();
+    void mnuPrintSelectionClick();
+
+    Platform& platform_;
+    QPointer<QWidget> worksheet_;
+    QString saveProposal_ = QString::fromLatin1(kSaveProposal);
+
+    QFrame* Panel1 = nullptr;
+    QPlainTextEdit* memoResults = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* cmdSaveOutput = nullptr;
+    QPushButton* cmdClearResults = nullptr;
+    QPushButton* cmdReturn = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrintSelection = nullptr;
+};
+
+}  // namespace peltaro

@@ -1,0 +1,156 @@
+#include "ui/results/printer_text_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QTextBoundaryFinder>
+
+namespace peltaro {
+
+namespace {
+
+// Splits at "\r\n", "\n" and a lone "\r". The piece after the last line break is kept only
+// when it holds something: it is where the text would go on, not a line of its own.
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            lines.append(current);
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return lines;
+}
+
+// Tabs to spaces up to the next tab stop; other control characters dropped.
+QString ExpandControls(const QString& line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (c == QLatin1Char('\t')) {
+            const auto spaces = kPrinterTabWidth - out.size() % kPrinterTabWidth;
+            out.append(QString(spaces, QLatin1Char(' ')));
+        } else if (c.category() != QChar::Other_Control) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+// Cuts one line into pieces no wider than `maxWidth`, each ending after the last grapheme
+// cluster that fits. The widths of the prefixes grow with their length, so a binary search over
+// the cluster boundaries finds the cut.
+void CutLine(const QString& line, const TextWidthFunction& width, qreal maxWidth,
+             QStringList& rows)
+{
+    if (line.isEmpty()) {
+        rows.append(QString());
+        return;
+    }
+    std::vector<qsizetype> boundaries;  // ends of grapheme clusters, ascending
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    while (finder.toNextBoundary() != -1)
+        boundaries.push_back(finder.position());
+
+    qsizetype start = 0;
+    std::size_t first = 0;  // first boundary after `start`
+    while (first < boundaries.size()) {
+        // Largest k in [first, size) with width(line[start, boundaries[k])) <= maxWidth,
+        // or `first` itself when not even one cluster fits.
+        std::size_t lo = first, hi = boundaries.size();  // answer in [lo, hi)
+        while (hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (width(line.mid(start, boundaries[mid] - start)) <= maxWidth)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        rows.append(line.mid(start, boundaries[lo] - start));
+        start = boundaries[lo];
+        first = lo + 1;
+    }
+}
+
+}  // namespace
+
+std::vector<TextPage> LayOutTextPages(const QString& text, const TextWidthFunction& width,
+                                      const TextPageGeometry& geometry)
+{
+    QStringList rows;
+    for (const QString& line : SplitLines(text))
+        CutLine(ExpandControls(line), width, geometry.width, rows);
+    while (!rows.isEmpty() && rows.constLast().isEmpty())
+        rows.removeLast();
+
+    const qsizetype perPage = std::max(1, geometry.linesPerPage);
+    std::vector<TextPage> pages;
+    for (qsizetype i = 0; i < rows.size(); i += perPage)
+        pages.push_back(rows.mid(i, perPage));
+    if (pages.empty())
+        pages.emplace_back();
+    return pages;
+}
+
+PrinterTextDevice::PrinterTextDevice(QPrinter& printer, const QFont& font)
+    : printer_(printer), font_(font)
+{
+}
+
+PrinterTextDevice::~PrinterTextDevice()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void PrinterTextDevice::Open()
+{
+    text_.clear();
+    if (!painter_.begin(&printer_))
+        throw std::runtime_error("The print job could not be started");
+}
+
+void PrinterTextDevice::Write(const QString& text) { text_ += text; }
+
+void PrinterTextDevice::Close()
+{
+    // The painter's origin is the top-left corner of the printable area; width() and height()
+    // of the printer are that area's size in device pixels.
+    painter_.setFont(font_);
+    painter_.setPen(Qt::black);
+    const QFontMetricsF metrics(painter_.font(), &printer_);
+    const qreal lineHeight = metrics.lineSpacing();
+    TextPageGeometry geometry;
+    geometry.width = printer_.width();
+    geometry.linesPerPage = std::max(1, static_cast<int>(std::floor(printer_.height() / lineHeight)));
+
+    const auto pages = LayOutTextPages(
+        text_, [&metrics](const QString& s) { return metrics.horizontalAdvance(s); }, geometry);
+    text_.clear();
+
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !printer_.newPage())
+            throw std::runtime_error("The printer could not start a new page");
+        const TextPage& page = pages[p];
+        for (qsizetype row = 0; row < page.size(); ++row) {
+            if (!page.at(row).isEmpty())
+                painter_.drawText(QPointF(0, row * lineHeight + metrics.ascent()), page.at(row));
+        }
+    }
+    if (!painter_.end() || printer_.printerState() == QPrinter::Error)
+        throw std::runtime_error("The print job failed");
+}
+
+}  // namespace peltaro
