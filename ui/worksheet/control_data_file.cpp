@@ -103,12 +103,20 @@ QByteArray ControlDataContent(const QStringList& texts)
 void WriteControlDataFile(const QString& path, const QByteArray& content)
 {
     // QSaveFile writes a temporary file beside the target and renames it over the target only
-    // in commit(); on any failure the temporary file is removed and the old file is untouched.
+    // in commit(); on any failure the temporary file is removed (also by its destructor) and the
+    // old file is untouched. It is opened unbuffered and written in a loop because a buffered
+    // QSaveFile of Qt 6.4 commits a short file when the final flush fails (disk full, file-size
+    // limit): here a short write is retried, and the retry reports the system's failure text.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error(file.errorString().toStdString());
-    if (file.write(content) != content.size())
-        throw std::runtime_error(file.errorString().toStdString());  // ~QSaveFile discards
+    qint64 written = 0;
+    while (written < content.size()) {
+        const qint64 n = file.write(content.constData() + written, content.size() - written);
+        if (n <= 0)
+            throw std::runtime_error(file.errorString().toStdString());
+        written += n;
+    }
     if (!file.commit())
         throw std::runtime_error(file.errorString().toStdString());
 }

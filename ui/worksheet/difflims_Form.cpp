@@ -663,7 +663,7 @@ void TfrmTemplate::LimitNoteLength(int position, int charsAdded)
     if (excess <= 0)
         return;
     // Drop the end of what was just added; what stood there before stays.
-    const int end = position + charsAdded;
+    const int end = std::min(position + charsAdded, length);
     const int start = std::max(position, end - excess);
     limitingNote_ = true;
     QTextCursor cursor(document);

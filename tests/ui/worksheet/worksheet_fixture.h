@@ -1,0 +1,130 @@
+// A worksheet on a throw-away directory, with a recording platform and a plain results window.
+#pragma once
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/support/fake_platform.h"
+#include "ui/results_window_port.h"
+#include "ui/worksheet/difflims_Form.h"
+
+namespace peltaro::testing {
+
+// Records what the Compute command does with the results window.
+class ResultsStandIn final : public ResultsWindowPort {
+public:
+    void ShowResultsWindow() override { shown++; }
+    void SetResultsCaption(const QString& text) override { caption = text; }
+    int ResultsLineCount() const override { return static_cast<int>(lines.size()); }
+    void AppendResultLines(const QStringList& appended) override { lines += appended; }
+
+    int shown = 0;
+    QString caption;
+    QStringList lines;
+};
+
+inline QString InputName(int k)
+{
+    return k == 8 ? QStringLiteral("txtinput8") : QStringLiteral("txtInput%1").arg(k);
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Limits the size of files this process writes, as a full disk would; the limit is lifted when
+// the guard goes. SIGXFSZ is ignored so that the write fails with EFBIG instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
+
+struct WorksheetFixture {
+    QTemporaryDir dir;
+    FakePlatform platform;
+    ResultsStandIn results;
+    std::unique_ptr<TfrmTemplate> window;
+
+    QString DataPath() const { return QDir(dir.path()).filePath(QStringLiteral("peltaro_it.txt")); }
+
+    // Writes the data file (when `content` is given) and creates the worksheet on it.
+    void Create(const QByteArray* content = nullptr, char decimalSeparator = '.')
+    {
+        if (content)
+            QVERIFY(WriteBytes(DataPath(), *content));
+        window = std::make_unique<TfrmTemplate>(platform, results, decimalSeparator, dir.path());
+    }
+
+    // Shows the worksheet and waits until it has the keyboard.
+    void Show()
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename T>
+    T* Find(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+    QLineEdit* Input(int k) const { return Find<QLineEdit>(InputName(k)); }
+    QPlainTextEdit* Note() const { return Find<QPlainTextEdit>(QStringLiteral("memoComments")); }
+    void Click(const char* button) const
+    {
+        QTest::mouseClick(Find<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+    }
+    void SetInputs(const QStringList& texts) const
+    {
+        for (int k = 1; k <= texts.size(); ++k)
+            Input(k)->setText(texts.at(k - 1));
+    }
+    QStringList InputTexts() const
+    {
+        QStringList texts;
+        for (int k = 1; k <= 8; ++k)
+            texts.append(Input(k)->text());
+        return texts;
+    }
+};
+
+}  // namespace peltaro::testing
