@@ -87,7 +87,7 @@ std::string MessageText(std::int32_t n)
     }
     if (n >= 1297 && n <= 1360) {
         const int i = (n - 1297) / 4;
-        const std::string subject = i == 0 ? "Argument" : "Parameter " + std::to_string(i);
+        const std::string subject = i == 0 ? "Value" : "Parameter " + std::to_string(i);
         return subject + kRelationTexts[(n - 1297) % 4];
     }
     return "Argument error " + std::to_string(n);

@@ -196,6 +196,11 @@ namespace detail {
 Real IncompleteBetaFromLogs(Real x, Real a, Real b, Real lnX, Real lnOneMinusX, Real lnGammaAB,
                             Real lnGammaA, Real lnGammaB)
 {
+    // ln Gamma(0) is infinite (a division by zero in the Lanczos sum) and can still leave a finite
+    // front factor: every intermediate is tested, not only the front factor.
+    if (!(std::isfinite(lnGammaAB) && std::isfinite(lnGammaA) && std::isfinite(lnGammaB))) {
+        return 1.0L;
+    }
     const Real front = std::exp(lnGammaAB + a * lnX + b * lnOneMinusX - lnGammaA - lnGammaB);
     if (!std::isfinite(front)) {
         return 1.0L;
