@@ -144,7 +144,6 @@ void TestWorksheetCompute::failedSaveKeepsOldFileAndEndsRun()
     f.Create(&OldFile);
     f.Show();
     f.SetInputs(ValidCase);
-    f.Input(8)->setFocus();
     {
         FileSizeLimit limit(8);  // the 26 bytes cannot be written
         QVERIFY(limit.active());
@@ -160,7 +159,8 @@ void TestWorksheetCompute::failedSaveKeepsOldFileAndEndsRun()
     QVERIFY(f.results.lines.isEmpty());
     QVERIFY(f.window->isVisible());
     QCOMPARE(f.InputTexts(), ValidCase);
-    QCOMPARE(f.window->focusWidget(), f.Input(8));
+    // The run ended before it moves the focus to input 1: it stays on the clicked button.
+    QCOMPARE(f.window->focusWidget(), f.Find<QWidget>("cmdCompute"));
 }
 
 void TestWorksheetCompute::missingDirectoryEndsRunWithErrorBox()
