@@ -197,15 +197,15 @@ void TfrmTemplate::BuildControls()
 
     GroupBox1 = new QGroupBox(QStringLiteral("Scegli..."), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(RowsLeft, 8, LabelWidth + EditGap + EditWidth, 54);
+    GroupBox1->setGeometry(Margin, 8, InnerWidth - 2 * Margin, 54);
     RadioButton1 = new QRadioButton(
         QStringLiteral("Test delle differenze standardizzate - rivisto"), GroupBox1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(12, 22, 250, 24);
+    RadioButton1->setGeometry(RowsLeft - Margin, 22, 320, 24);
     RadioButton2 = new QRadioButton(
         QStringLiteral("Test delle differenze non standardizzate"), GroupBox1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(272, 22, 230, 24);
+    RadioButton2->setGeometry(RowsLeft - Margin + 340, 22, 300, 24);
     // The Tab key reaches the choice of test through its checked button only; the arrow keys
     // move between the two (auto-exclusive buttons ignore the focus policy for that).
     for (QRadioButton* button : {RadioButton1, RadioButton2}) {
