@@ -14,9 +14,10 @@ char LocaleDecimalSeparator()
 
 ProgramWindows::ProgramWindows(char decimalSeparator)
     : platform(QString::fromLatin1(ProgramName)),
-      results(),
+      results(platform),
       worksheet(platform, results, decimalSeparator)
 {
+    results.SetWorksheet(&worksheet);
 }
 
 }  // namespace peltaro

@@ -1,8 +1,8 @@
 // The program's two windows and the platform they share, wired as the program runs them.
 #pragma once
 
-#include "app/placeholder_results_window.h"
 #include "ui/qt_platform.h"
+#include "ui/results/TemplateResults.h"
 #include "ui/worksheet/difflims_Form.h"
 
 namespace peltaro {
@@ -21,7 +21,7 @@ struct ProgramWindows {
     explicit ProgramWindows(char decimalSeparator);
 
     QtPlatform platform;
-    PlaceholderResultsWindow results;
+    TfrmTemplateResults results;
     TfrmTemplate worksheet;
 };
 
