@@ -4,9 +4,57 @@
 // at most 2 us each, Quantile at most 40 us.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "stats/distrib.h"
 
+// Every heap allocation of the program is counted, so that each benchmark can report how many
+// its loop made (the evaluations are to make none).
 namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+// The replaced operator new takes its memory from malloc, so free is the matching release;
+// GCC cannot see that through the replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Reports the allocations made inside the timed loop, per iteration.
+class AllocationCounter {
+public:
+    AllocationCounter() : start_(gAllocations.load()) {}
+    void Report(benchmark::State& state) const
+    {
+        state.counters["allocs_per_iter"] = benchmark::Counter(
+            static_cast<double>(gAllocations.load() - start_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long start_;
+};
 
 using distrib::Real;
 
@@ -32,10 +80,12 @@ void BM_NonCentralTCdf(benchmark::State& state)
     const Case& c = kCases[state.range(0)];
     distrib::tNon_central_t_distribution d(c.nu, c.delta);
     Real x = c.x;
+    const AllocationCounter allocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(d.Cdf(x));
     }
+    allocations.Report(state);
     SetLabel(state, c);
 }
 
@@ -44,10 +94,12 @@ void BM_NonCentralTDensity(benchmark::State& state)
     const Case& c = kCases[state.range(0)];
     distrib::tNon_central_t_distribution d(c.nu, c.delta);
     Real x = c.x;
+    const AllocationCounter allocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(d.Density(x));
     }
+    allocations.Report(state);
     SetLabel(state, c);
 }
 
@@ -56,10 +108,12 @@ void BM_NonCentralTQuantile975(benchmark::State& state)
     const Case& c = kCases[state.range(0)];
     distrib::tNon_central_t_distribution d(c.nu, c.delta);
     Real p = 0.975L;
+    const AllocationCounter allocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(p);
         benchmark::DoNotOptimize(d.Quantile(p));
     }
+    allocations.Report(state);
     SetLabel(state, c);
 }
 
@@ -68,10 +122,12 @@ void BM_NonCentralTSetParametersQuantile(benchmark::State& state)
 {
     const Case& c = kCases[state.range(0)];
     distrib::tNon_central_t_distribution d(c.nu, 1.0L);
+    const AllocationCounter allocations;
     for (auto _ : state) {
         d.SetParameters(c.nu, c.delta, 0.0L);
         benchmark::DoNotOptimize(d.Quantile(0.975L));
     }
+    allocations.Report(state);
     SetLabel(state, c);
 }
 

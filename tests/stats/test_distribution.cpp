@@ -167,6 +167,9 @@ TEST(DistributionBase, QuantileEndsWhenTheSupportEndsBeforeTheQuantile)
     distrib::tT_distribution t(0.5L);  // Cdf(2147483647) = 1 - 6.9e-6
     EXPECT_GE(t.Quantile(0.999999L), 2147483646.0L);
     EXPECT_LE(t.Quantile(0.000001L), -2147483646.0L);
+    // also reachable through RandomValue, which is Quantile(UniformRandom())
+    distrib::tNon_central_t_distribution nct(0.5L, 0.3L);
+    EXPECT_GE(nct.Quantile(0.999999L), 2147483646.0L);
 }
 
 TEST(DistributionBase, CdfOfTheBaseGoesThroughIntervalProbability)
