@@ -55,7 +55,12 @@ bool tGamma_distribution::InSupport(Real x) const
 Real tGamma_distribution::Density(Real x) const
 {
     if (InSupport(x) && x > 0.0L) {
-        return std::exp((Shape - 1.0L) * std::log(x) + LogNormConstant - Rate * x);
+        // for a < 1 the density grows without bound towards 0: it can overflow at tiny x
+        const Real density = std::exp((Shape - 1.0L) * std::log(x) + LogNormConstant - Rate * x);
+        if (!std::isfinite(density)) {
+            RaiseArithmeticFailure(density);
+        }
+        return density;
     }
     if (NearlyEqual(Shape, 1.0L) && x == 0.0L) {
         return Rate;  // the exponential density at 0

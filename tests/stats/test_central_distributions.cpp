@@ -150,6 +150,10 @@ TEST(GammaDistribution, ParameterChecks)
               Message(1303, "2147483647"));
     distrib::tGamma_distribution g(2.0L, 10.0L);
     EXPECT_EQ(ArgumentErrorText([&] { g.Cdf(3e8L); }), Message(1361));  // b x above the limit
+    // an overflowing density is an arithmetic failure, not an infinite result
+    distrib::tGamma_distribution steep(0.001L, 1.0L);
+    EXPECT_THROW(steep.Density(1e-4948L), distrib::EArithmeticError);
+    EXPECT_TRUE(std::isfinite(steep.Density(1e-300L)));
 }
 
 TEST(GammaDistribution, FailedSetParametersKeepsTheFields)
