@@ -34,22 +34,30 @@ private slots:
 void TestWorksheetCompute::firstBadInputGetsFocusAndMessage_data()
 {
     QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<char>("separator");
     QTest::addColumn<int>("failing");
     QTest::addColumn<QString>("message");
-    QTest::newRow("all empty") << QStringList(8, QString()) << 1
+    QTest::newRow("all empty") << QStringList(8, QString()) << '.' << 1
                                << "Errore di input\r\r(  Media del campione di controllo al "
                                   "Test X:  )\r\rI dati non sono stati inseriti in questo campo.";
     QStringList sampleOfTwo = ValidCase;
     sampleOfTwo[5] = "2";
     QTest::newRow("sample size 2")
-        << sampleOfTwo << 6
+        << sampleOfTwo << '.' << 6
         << QString::fromUtf8("Errore di input\r(  Numerosit\u00e0 del campione di controllo:  "
                              "2.000  )\rIl calore per la numerosit\u00e0 del campione deve "
+                             "essere un numero intero maggiore di 2.");
+    QStringList fractionalSample = ValidCase;
+    fractionalSample[5] = "2.5";
+    QTest::newRow("sample size 2.5, comma locale")
+        << fractionalSample << ',' << 6
+        << QString::fromUtf8("Errore di input\r(  Numerosit\u00e0 del campione di controllo:  "
+                             "2,500  )\rIl calore per la numerosit\u00e0 del campione deve "
                              "essere un numero intero maggiore di 2.");
     QStringList badPatient = ValidCase;
     badPatient[7] = "9-";
     QTest::newRow("minus at the end of input 8")
-        << badPatient << 8
+        << badPatient << '.' << 8
         << "Errore di input\r(  Punteggio del soggetto al test Y:  9-  )\r\rInserire solo dati "
            "numerici.";
 }
@@ -57,10 +65,11 @@ void TestWorksheetCompute::firstBadInputGetsFocusAndMessage_data()
 void TestWorksheetCompute::firstBadInputGetsFocusAndMessage()
 {
     QFETCH(QStringList, inputs);
+    QFETCH(char, separator);
     QFETCH(int, failing);
     QFETCH(QString, message);
     WorksheetFixture f;
-    f.Create(&OldFile);
+    f.Create(&OldFile, separator);
     f.Show();
     f.SetInputs(inputs);
     f.Input(failing == 1 ? 2 : 1)->setFocus();
