@@ -22,6 +22,19 @@ bool IsWholeNumber(Real x)
     return NearlyEqual(x, static_cast<Real>(rounded));
 }
 
+namespace {
+
+// An exponent with no fractional part and |exponent| <= kRangeLimit. Within that range the
+// conversion to a 64-bit integer truncates exactly, so this is trunc(exponent) == exponent
+// without a library call; NaN and infinities fail the range test first.
+inline bool IsWholeWithinRange(Real exponent)
+{
+    return std::fabs(exponent) <= kRangeLimit
+        && static_cast<Real>(static_cast<long long>(exponent)) == exponent;
+}
+
+}  // namespace
+
 namespace detail {
 
 // Binary exponentiation on |n|. The square is formed only while bits of |n| remain, so no unused
@@ -55,7 +68,7 @@ Real UncheckedRealPower(Real base, Real exponent)
     if (base == 0.0L && exponent > 0.0L) {
         return 0.0L;
     }
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= kRangeLimit) {
+    if (IsWholeWithinRange(exponent)) {
         return UncheckedIntegerPower(base, static_cast<std::int32_t>(exponent));
     }
     return std::exp(exponent * std::log(base));
@@ -69,7 +82,7 @@ Real UncheckedRealPowerFromLog(Real base, Real exponent, Real lnBase)
     if (base == 0.0L && exponent > 0.0L) {
         return 0.0L;
     }
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= kRangeLimit) {
+    if (IsWholeWithinRange(exponent)) {
         return UncheckedIntegerPower(base, static_cast<std::int32_t>(exponent));
     }
     return std::exp(exponent * lnBase);
@@ -98,7 +111,7 @@ Real RealPower(Real base, Real exponent)
     if (base == 0.0L && exponent > 0.0L) {
         return 0.0L;
     }
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= kRangeLimit) {
+    if (IsWholeWithinRange(exponent)) {
         return IntegerPower(base, static_cast<std::int32_t>(exponent));
     }
     const Real logBase = std::log(base);
