@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Regenerates the results-window screenshots in docs/: runs the program under Xvfb (no window
+# manager, so no title bars), types a control sample and a patient, "Calcola", "Ritorna al foglio
+# di lavoro", a second patient, "Calcola" again, and captures the results window each time.
+#   tests/ui/results/capture-screenshots.sh BUILD_DIR
+# Needs xvfb, xdotool and imagemagick (scripts/setup.sh installs them).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+build="$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)"
+
+if [ -z "${PELTARO_UNDER_XVFB:-}" ]; then
+    PELTARO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+fi
+
+prog="$build/app/peltaro_it"
+rm -f "$build/app/peltaro_it.txt"   # start without saved control data: focus in input 1
+"$prog" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+window() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
+# Without a window manager a click on a bare spot of a window activates it.
+activate() { xdotool mousemove --window "$(window "$1")" "$2" "$3" click 1; sleep 0.5; }
+# The inputs refuse control keys such as Ctrl+A: select with the arrow keys, then type over.
+type_field() { xdotool key End shift+Home; xdotool type --delay 40 "$1"; }
+capture() {  # the visible window titled $1 into $2
+    local w X Y WIDTH HEIGHT
+    w="$(window "$1")"
+    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    xdotool mousemove 1020 760
+    sleep 0.5
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
+}
+
+window "^PELTARO" >/dev/null
+sleep 1
+activate "^PELTARO" 614 227   # input 1 (txtInput1)
+for v in 100 15 98 12 0.6 20 80 95; do type_field "$v"; xdotool key Tab; done
+xdotool key Tab Tab space      # past the test choice and the note field to "Calcola"
+sleep 3
+activate "Visualizzatore" 8 120
+capture "Visualizzatore" "$root/docs/results-first-run.png"
+
+xdotool key space              # "Ritorna al foglio di lavoro" has the focus on first show
+sleep 2
+activate "^PELTARO" 4 300      # the worksheet put the focus on input 7
+type_field 70; xdotool key Tab; type_field 93
+xdotool key Tab Tab Tab space  # "Calcola"
+sleep 3
+activate "Visualizzatore" 8 120
+# Scroll back from the end of the text to the separator between the two reports.
+xdotool mousemove --window "$(window "Visualizzatore")" 400 250 click --repeat 6 --delay 100 4
+capture "Visualizzatore" "$root/docs/results-two-runs.png"
