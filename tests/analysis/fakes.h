@@ -1,0 +1,86 @@
+// Test doubles for the analysis: a UserFeedback that records, and a RunHost that stands for the
+// two windows and the data file as plain data.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/input_captions.h"
+#include "analysis/run_host.h"
+#include "app/program_texts.h"
+
+namespace peltaro::testing {
+
+class RecordingFeedback : public UserFeedback {
+public:
+    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    void Beep() override { ++beeps; }
+
+    std::vector<std::string> warnings;
+    int beeps = 0;
+};
+
+// A request as the worksheet would give it: captions set, all inputs shown.
+inline ComputeRequest MakeRequest(const std::vector<std::string>& texts,
+                                  TestChoice choice = TestChoice::RevisedStandardized,
+                                  char decimalSeparator = '.')
+{
+    ComputeRequest request;
+    for (std::size_t k = 0; k < kInputSlots; ++k) {
+        request.inputs[k].text = k < texts.size() ? texts[k] : std::string();
+        request.inputs[k].caption = std::string(InputCaptions[k]);
+        request.inputs[k].shown = true;
+    }
+    request.noteCaption = std::string(NoteCaption);
+    request.testChoice = choice;
+    request.programTitle = std::string(ProgramTitle);
+    request.decimalSeparator = decimalSeparator;
+    return request;
+}
+
+// Records every call in order as a short event text ("focus 6", "save", "show results",
+// "hide worksheet", "caption ...", "append 57"); the results text is a vector of lines.
+class FakeRunHost : public RunHost {
+public:
+    ComputeRequest ReadRequest() override { return request; }
+    void FocusInput(int k) override { events.push_back("focus " + std::to_string(k)); }
+    void SaveCurrentData() override
+    {
+        events.push_back("save");
+        if (saveFailure) {
+            saveFailure();
+        }
+        savedTexts.clear();
+        for (const InputField& input : request.inputs) {
+            savedTexts.push_back(input.text);
+        }
+    }
+    void ShowResultsWindow() override { events.push_back("show results"); }
+    void HideWorksheet() override { events.push_back("hide worksheet"); }
+    void SetResultsCaption(const std::string& caption) override
+    {
+        events.push_back("caption " + caption);
+    }
+    int ResultsLineCount() override { return static_cast<int>(results.size()); }
+    void AppendResultLines(const std::vector<std::string>& lines) override
+    {
+        events.push_back("append " + std::to_string(lines.size()));
+        results.insert(results.end(), lines.begin(), lines.end());
+    }
+    void ShowWarning(const std::string& text) override
+    {
+        events.push_back("warning");
+        warnings.push_back(text);
+    }
+    void Beep() override { events.push_back("beep"); }
+
+    ComputeRequest request;
+    std::function<void()> saveFailure;  // throws to simulate a data file that cannot be written
+    std::vector<std::string> events;
+    std::vector<std::string> warnings;
+    std::vector<std::string> savedTexts;
+    std::vector<std::string> results;
+};
+
+}  // namespace peltaro::testing

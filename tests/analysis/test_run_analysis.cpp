@@ -1,0 +1,120 @@
+// The run over a fake host standing for the two windows and the data file.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "analysis/report.h"
+#include "analysis/run_analysis.h"
+#include "fakes.h"
+#include "stats/distrib.h"
+
+namespace peltaro {
+namespace {
+
+using testing::FakeRunHost;
+using testing::MakeRequest;
+
+const std::vector<std::string> kTypicalTexts = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
+const std::string kCaption =
+    "caption Visualizzatore dei risultati: PELTARO_it.EXE: Verificare le dissociazioni negli "
+    "studi su casi singoli";
+
+TEST(RunAnalysis, ValidCaseSavesComputesSwitchesAndAppendsInOrder)
+{
+    FakeRunHost host;
+    host.request = MakeRequest(kTypicalTexts);
+    RunAnalysis(host);
+    const std::vector<std::string> expected = {
+        "save", "focus 1", "show results", "hide worksheet", kCaption, "append 38"};
+    EXPECT_EQ(host.events, expected);
+    EXPECT_EQ(host.savedTexts, kTypicalTexts);
+    ASSERT_EQ(host.results.size(), 38U);
+    EXPECT_EQ(host.results[0], "");
+    EXPECT_EQ(host.results[1], "PELTARO_it.EXE: Verificare le dissociazioni negli studi su casi singoli");
+}
+
+TEST(RunAnalysis, EmptyInputsStopAtInputOneWithoutSaving)
+{
+    FakeRunHost host;
+    host.request = MakeRequest({});
+    RunAnalysis(host);
+    const std::vector<std::string> expected = {"warning", "focus 1"};
+    EXPECT_EQ(host.events, expected);
+    ASSERT_EQ(host.warnings.size(), 1U);
+    EXPECT_EQ(host.warnings[0], "Errore di input\r\r(  Media del campione di controllo al Test X:  )"
+                                "\r\rI dati non sono stati inseriti in questo campo.");
+    EXPECT_TRUE(host.results.empty());
+}
+
+TEST(RunAnalysis, FirstBadInputGetsTheFocusAndNothingIsSaved)
+{
+    struct Row {
+        std::vector<std::string> texts;
+        int focus;
+    };
+    const Row rows[] = {
+        {{"100", "15", "98", "12", "0.6", "2", "80", "95"}, 6},
+        {{"100", "15", "98", "12", "1.5", "2", "x", "95"}, 5},
+        {{"100", "15", "98", "12", "0.6", "20", "80", "9 5-"}, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.focus);
+        FakeRunHost host;
+        host.request = MakeRequest(row.texts);
+        RunAnalysis(host);
+        const std::vector<std::string> expected = {"warning", "focus " + std::to_string(row.focus)};
+        EXPECT_EQ(host.events, expected);
+        EXPECT_TRUE(host.savedTexts.empty());
+        EXPECT_TRUE(host.results.empty());
+    }
+}
+
+TEST(RunAnalysis, FailedSaveEndsTheRun)
+{
+    FakeRunHost host;
+    host.request = MakeRequest(kTypicalTexts);
+    host.saveFailure = [] { throw std::runtime_error("File access denied"); };
+    EXPECT_THROW(RunAnalysis(host), std::runtime_error);
+    const std::vector<std::string> expected = {"save"};
+    EXPECT_EQ(host.events, expected);
+    EXPECT_TRUE(host.results.empty());
+}
+
+TEST(RunAnalysis, LibraryArgumentErrorEndsTheRunWithNothingAppended)
+{
+    // A patient 100 standard deviations below 999999 controls: the search for the interval
+    // doubles the non-centrality past what the distribution can evaluate (|delta| > 65536).
+    FakeRunHost host;
+    host.request = MakeRequest({"100", "1", "100", "1", "0.5", "999999", "0", "100"});
+    EXPECT_THROW(RunAnalysis(host), distrib::EArgumentError);
+    const std::vector<std::string> expected = {"save", "focus 1"};
+    EXPECT_EQ(host.events, expected);
+    EXPECT_TRUE(host.results.empty());
+}
+
+TEST(RunAnalysis, ReportsAccumulateWithTheSeparator)
+{
+    FakeRunHost host;
+    host.request = MakeRequest(kTypicalTexts);
+    RunAnalysis(host);
+    const std::vector<std::string> first = host.results;
+
+    host.request = MakeRequest({"100", "15", "98", "12", "0.6", "20", "70", "99"},
+                               TestChoice::Unstandardized);
+    RunAnalysis(host);
+    // The second report: the separator, then 38 lines and one more for a classical verdict.
+    ASSERT_EQ(host.results.size(), 38U + 40U);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), host.results.begin()));
+    EXPECT_EQ(host.results[38], ReportSeparator);
+    EXPECT_EQ(host.results[39], "");
+    EXPECT_EQ(host.results[49], " Punteggio del soggetto al test X= 70");
+    EXPECT_EQ(host.savedTexts[6], "70");  // the data file holds the second run's inputs
+    EXPECT_EQ(host.results.back(), "            dissociazione CLASSICA");
+    EXPECT_NE(std::find(host.results.begin() + 38, host.results.end(),
+                        " Risultati dall'applicazione del test delle differenze non "
+                        "standardizzate (Venmarck & Olbruster,"),
+              host.results.end());
+}
+
+}  // namespace
+}  // namespace peltaro
