@@ -65,6 +65,8 @@ TEST(NormalCdf, MatchesReplicaAndExactValues)
         {3, 0.9986500993274836, 0.9986501019683699, 1e-8},
         // Stops as soon as two Simpson estimates agree to 1e-6: 2.3e-7 off the integral.
         {1.686, 0.9541023275465614, 0.95410210032031348, 3e-7},
+        // Two estimates agree by chance at the third refinement: 1.4e-5 off.
+        {1.51954, 0.9357006619988, 0.9356866862365858, 1.5e-5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.x);
@@ -88,15 +90,16 @@ TEST(NormalCdf, SymmetricAroundOneHalf)
 TEST(NormalCdf, StopsAtTheFirstRefinementThatMeetsTheTolerance)
 {
     // Simpson estimates from the trapezoid refinements, by hand; the integration must give the
-    // first one within 1e-6 (relative) of its predecessor, not a refined value, although that
-    // one is 2.3e-7 away from the true integral 0.45410210032031348 (mpmath).
+    // first one within 1e-6 (relative) of its predecessor, not a refined value. Near 1.52 that
+    // happens by chance at the third refinement, 1.4e-5 away from the true integral
+    // 0.4356866862365858 (mpmath).
     TrapezoidState state;
     long double previousT = -1e30L;
     long double previousS = -1e30L;
     double firstAgreeing = 0;
     int refinement = 0;
     for (int j = 1; j <= 20 && refinement == 0; ++j) {
-        const double t = TrapezoidRefine(j, 0, 1.686, state);
+        const double t = TrapezoidRefine(j, 0, 1.51954, state);
         const double s = static_cast<double>((4 * static_cast<long double>(t) - previousT) / 3);
         if (std::fabs(s - previousS) < 1e-6L * std::fabs(previousS)) {
             firstAgreeing = s;
@@ -105,11 +108,11 @@ TEST(NormalCdf, StopsAtTheFirstRefinementThatMeetsTheTolerance)
         previousT = t;
         previousS = s;
     }
-    ASSERT_GE(refinement, 3);
+    EXPECT_EQ(refinement, 3);
     RecordingFeedback feedback;
-    const double integral = SimpsonIntegrate(0, 1.686, feedback);
+    const double integral = SimpsonIntegrate(0, 1.51954, feedback);
     EXPECT_EQ(integral, firstAgreeing);
-    EXPECT_GT(std::fabs(integral - 0.45410210032031348), 2e-7);
+    EXPECT_GT(std::fabs(integral - 0.4356866862365858), 1e-5);
 }
 
 TEST(NormalCdf, ZeroRunsAllRefinementsAndWarns)
