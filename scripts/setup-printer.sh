@@ -41,6 +41,9 @@ fi
 # The PostScript that cups-pdf turns into PDF is made with cairo: it keeps the fonts' Unicode
 # maps, so the text of the PDF can be read back (Ghostscript's conversion loses them).
 "${sudo_cmd[@]}" lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
+# Every file is named after its job ("job_12-..."), so jobs with the same title never overwrite
+# one another.
+"${sudo_cmd[@]}" lpadmin -p "$queue" -o Label-default=1
 "${sudo_cmd[@]}" cupsenable "$queue"
 "${sudo_cmd[@]}" cupsaccept "$queue"
 "${sudo_cmd[@]}" lpadmin -d "$queue"

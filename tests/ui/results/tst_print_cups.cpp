@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -55,13 +56,16 @@ QStringList PdfFolders()
     return folders;
 }
 
-QStringList PdfFiles(const QStringList& folders)
+// The PDF files in `folders` with the time each was last written.
+QHash<QString, QDateTime> PdfFiles(const QStringList& folders)
 {
-    QStringList files;
+    QHash<QString, QDateTime> files;
     for (const QString& folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext())
-            files << it.next();
+        while (it.hasNext()) {
+            it.next();
+            files.insert(it.filePath(), it.fileInfo().lastModified());
+        }
     }
     return files;
 }
@@ -113,7 +117,7 @@ private slots:
         const QString text = (first + second).join(QLatin1Char('\n')) + QLatin1Char('\n');
 
         const QStringList folders = PdfFolders();
-        const QStringList before = PdfFiles(folders);
+        const QHash<QString, QDateTime> before = PdfFiles(folders);
         QFont font(QStringLiteral("Courier New"));
         font.setPixelSize(12);
         font.setPointSize(8);
@@ -126,8 +130,11 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         while (found.isEmpty() && waited.elapsed() < kWaitForPdfMs) {
-            for (const QString& file : PdfFiles(folders)) {
-                if (before.contains(file))
+            const QHash<QString, QDateTime> now = PdfFiles(folders);
+            for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                // A new file, or one this job wrote over (the queue may reuse a job's title).
+                const QString& file = it.key();
+                if (before.contains(file) && before.value(file) == it.value())
                     continue;
                 int exitCode = 0;
                 const QString content =
