@@ -73,19 +73,6 @@ struct CaseInput {
     std::string note;
 };
 
-// "row 7 (id P12)", or "case" for a case given as arguments.
-std::string CaseLabel(const CaseInput& input)
-{
-    if (!input.fromCsv) {
-        return "case";
-    }
-    std::string label = "row " + std::to_string(input.row);
-    if (!input.id.empty()) {
-        label += " (id " + input.id + ")";
-    }
-    return label;
-}
-
 // A message box text on one line: every run of line breaks becomes one space.
 std::string OneLine(const std::string& text)
 {
@@ -103,6 +90,19 @@ std::string OneLine(const std::string& text)
         }
     }
     return line;
+}
+
+// "row 7 (id P12)", or "case" for a case given as arguments.
+std::string CaseLabel(const CaseInput& input)
+{
+    if (!input.fromCsv) {
+        return "case";
+    }
+    std::string label = "row " + std::to_string(input.row);
+    if (!input.id.empty()) {
+        label += " (id " + OneLine(input.id) + ")";
+    }
+    return label;
 }
 
 // The note's lines as the note field would hold them without wrapping: split at CR LF, LF or
