@@ -3,7 +3,10 @@
 # Idempotent: starts cupsd only when the scheduler is not running (no systemd needed: CI runs as
 # root in a container), adds the queue PELTARO_PDF (printer-driver-cups-pdf) only when it is
 # missing, and makes it the default. Prints the folder where the queue writes its PDF files.
+# When the machine cannot run the scheduler the script says so and still exits 0, so that the
+# other tests run; the printing test then fails with its own message.
 set -euo pipefail
+trap 'echo "setup-printer: WARNING: the PDF print queue could not be set up; the printing test will fail" >&2; exit 0' ERR
 
 queue=PELTARO_PDF
 
@@ -24,7 +27,7 @@ if ! scheduler_running; then
     done
     if ! scheduler_running; then
         echo "setup-printer: cupsd did not start (lpstat -r: $(LC_ALL=C lpstat -r 2>&1))" >&2
-        exit 1
+        false
     fi
 fi
 
@@ -33,7 +36,7 @@ if ! LC_ALL=C lpstat -p "$queue" >/dev/null 2>&1; then
     ppd="$(LC_ALL=C lpinfo -m 2>/dev/null | awk 'tolower($0) ~ /cups-pdf/ { print $1; exit }')"
     if [ -z "$ppd" ]; then
         echo "setup-printer: no cups-pdf model found (is printer-driver-cups-pdf installed?)" >&2
-        exit 1
+        false
     fi
     echo "setup-printer: adding queue $queue with model $ppd"
     "${sudo_cmd[@]}" lpadmin -p "$queue" -E -v cups-pdf:/ -m "$ppd"
