@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "tests/support/fake_platform.h"
 #include "ui/results/TemplateResults.h"
@@ -179,6 +180,25 @@ private slots:
         const int vertical = (frame.top() - screen.top()) - (screen.bottom() - frame.bottom());
         QVERIFY2(qAbs(horizontal) <= 1 && qAbs(vertical) <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(horizontal).arg(vertical)));
+    }
+
+    void windowSystemCannotCloseTheWindow()
+    {
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        window.AppendResultLines({QStringLiteral("uno")});
+        window.ShowResultsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A close request from the window system (Alt+F4, a window manager's close command)
+        // arrives as a spontaneous close event.
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        qApp->notify(&window, &request);  // sendEvent would clear the spontaneous flag
+        QVERIFY(!request.isAccepted());
+        QVERIFY(window.isVisible());
+        // The program itself can still close it.
+        QVERIFY(window.close());
+        QCOMPARE(window.ResultsText(), QStringLiteral("uno\n"));
     }
 
     void textAreaIsFixedPitchWrappingAndKeepsSelectionVisible()
