@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(memo->size(), QSize(749, 452));
         QCOMPARE(memo->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(memo->font().pixelSize(), 12);
+        QVERIFY2(QFontInfo(memo->font()).fixedPitch(), qPrintable(QFontInfo(memo->font()).family()));
         QCOMPARE(memo->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
