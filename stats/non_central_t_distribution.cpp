@@ -209,6 +209,31 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     // ends when both Poisson weights have underflowed to 0: from then on no pass can change F, so
     // the result is the one the tolerance test would give, while a mass that rounds to slightly
     // less than 1/2 with Ia held at 1 (y rounding to 1) could otherwise keep the test from holding.
+    //
+    // That plateau is common for small nu and large delta: the log-gamma error (about 1e-10) of
+    // the weights leaves their computed sum short of 1 by more than 5e-12, so R settles above
+    // 2.5e-12, and with y close to 1 Ia stays near 1 until j is many times lambda (near the
+    // quantiles for nu = 19, delta = 6000: tens of millions of passes; the weights, stuck at the
+    // smallest subnormal by rounding, reach 0 only at j = 2 lambda). The run therefore also ends
+    // as soon as no later pass can change F, which gives the very F of the unbounded run:
+    //  - once j > lambda, every later pass multiplies P by lambda / j' and Q by
+    //    lambda / (j' + 1/2) with j' >= lambda + 1, a factor below 1 - 1/(lambda + 1), far from 1
+    //    compared with the rounding of the two operations (also in the subnormal range), so the
+    //    computed weights never grow again;
+    //  - Ga, Gb >= 0 (products and quotients of non-negative numbers), so Ia and Ib only fall; they
+    //    fall towards 0, the limit of the incomplete beta values they follow, and the differences
+    //    are accurate to far better than their own sum, so rounding carries them below 0 by a tiny
+    //    amount at most, never below -1: every later term s P Ia or Q Ib is at most P (|Ia| + 1),
+    //    resp. Q (|Ib| + 1), in size (whatever the sign s);
+    //  - with |F| in [2^(e-1), 2^e), the spacing of the extended reals just below |F| is at least
+    //    2^(e-65) (half the spacing above when |F| is a power of two), and |F| 2^-68 < 2^(e-68)
+    //    is an eighth of that. A later term below it, after its own rounding, is still less than
+    //    half the spacing on either side of F, so each of the two additions of a pass rounds back
+    //    to F, and F never moves again.
+    // |F| >= 2^-16300 keeps |F| 2^-68 and the bounds clear of the subnormal range, where the
+    // relative rounding bounds above would not hold.
+    constexpr Real kTailScale = 0x1p-68L;
+    constexpr Real kSmallestScaledF = 0x1p-16300L;
     for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
         const Real jr = static_cast<Real>(j);
         p = p * lambda / jr;
@@ -228,6 +253,14 @@ Real tNon_central_t_distribution::Cdf(Real x) const
         }
         if (p == 0.0L && q == 0.0L) {
             break;
+        }
+        if (jr > lambda) {
+            const Real absF = std::fabs(f);
+            const Real unseen = absF * kTailScale;
+            if (absF >= kSmallestScaledF && p * (std::fabs(ia) + 1.0L) < unseen
+                && q * (std::fabs(ib) + 1.0L) < unseen) {
+                break;
+            }
         }
     }
     if (!std::isfinite(f)) {
