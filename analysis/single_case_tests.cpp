@@ -10,7 +10,7 @@ namespace peltaro {
 
 namespace {
 
-// One deficit test (Crawford-Howell t): the patient's score against the control mean and
+// One deficit test (a modified t test): the patient's score against the control mean and
 // standard deviation with N - 1 degrees of freedom.
 DeficitResult DeficitTest(double patient, double mean, double sd, std::int32_t sampleSize)
 {
@@ -71,7 +71,7 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     result.ZY = StoreDouble((Real(record.PatientY) - record.MeanY) / record.SdY);
 
     if (choice == TestChoice::Unstandardized) {
-        // Unstandardized difference test (Crawford & Garthwaite 2005).
+        // Unstandardized difference test.
         const double D =
             StoreDouble((Real(record.PatientX) - record.MeanX) - (Real(record.PatientY) - record.MeanY));
         const Real V = Real(record.SdX) * record.SdX + Real(record.SdY) * record.SdY -
@@ -89,7 +89,7 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
         result.DiffUpper = limits.Upper;
         result.HasDiffInterval = true;
     } else {
-        // Revised standardized difference test (Crawford & Garthwaite 2005): the positive root
+        // Revised standardized difference test: the positive root
         // of a quadratic in t^2.
         const Real nMinus1 = N - 1;
         const double a = StoreDouble((1 - r * r) * (1 + r));
