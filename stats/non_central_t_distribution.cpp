@@ -231,7 +231,9 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     //    half the spacing on either side of F, so each of the two additions of a pass rounds back
     //    to F, and F never moves again.
     // |F| >= 2^-16300 keeps |F| 2^-68 and the bounds clear of the subnormal range, where the
-    // relative rounding bounds above would not hold.
+    // relative rounding bounds above would not hold. Any pass at which the test holds is a valid
+    // place to stop, so it is made only every 1024th pass: the ordinary run, a few dozen passes,
+    // never pays for it, and a plateaued one runs at most 1023 passes too many.
     constexpr Real kTailScale = 0x1p-68L;
     constexpr Real kSmallestScaledF = 0x1p-16300L;
     for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
@@ -254,7 +256,7 @@ Real tNon_central_t_distribution::Cdf(Real x) const
         if (p == 0.0L && q == 0.0L) {
             break;
         }
-        if (jr > lambda) {
+        if ((j & 1023) == 0 && jr > lambda) {
             const Real absF = std::fabs(f);
             const Real unseen = absF * kTailScale;
             if (absF >= kSmallestScaledF && p * (std::fabs(ia) + 1.0L) < unseen
