@@ -173,8 +173,10 @@ Real tContinuous_distribution::Quantile(Real p) const
     Real xold;
     do {
         xold = x;
-        const Real f = Cdf(x) - p;
-        const Real d = Density(x);
+        Real cdf;
+        Real d;
+        CdfAndDensity(x, cdf, d);
+        const Real f = cdf - p;
         if (!(std::isfinite(f) && std::isfinite(d))) {
             RaiseArithmeticFailure(std::isfinite(f) ? d : f);
         }
@@ -191,6 +193,12 @@ Real tContinuous_distribution::Quantile(Real p) const
         }
     } while (!(std::fabs(x - xold) < kTolerance));
     return x;
+}
+
+void tContinuous_distribution::CdfAndDensity(Real x, Real& cdf, Real& density) const
+{
+    cdf = Cdf(x);
+    density = Density(x);
 }
 
 }  // namespace distrib

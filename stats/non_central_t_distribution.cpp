@@ -1,7 +1,9 @@
 #include "stats/non_central_t_distribution.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "stats/arg_error.h"
 #include "stats/numeric.h"
@@ -32,6 +34,11 @@ namespace {
 
 constexpr Real kLn2 = 0.693147180559945309417232121458176568L;
 
+// Weights kept per run (80 bytes each): enough for 8 sqrt(lambda) downward terms up to
+// delta of about 5800; beyond, the recurrence continues from the last stored entry.
+constexpr std::size_t kMaxTabulatedWeights = std::size_t{1} << 15;
+constexpr std::size_t kReservedWeights = 256;
+
 // coefficient * y^p * (1 - y)^q, left to right as written, with the powers of RealPower. For
 // large nu and d the coefficient exp(logCoefficient) overflows while the powers underflow
 // (inf * 0); only when the written product is not finite, the same quantity is taken as one
@@ -59,6 +66,9 @@ tNon_central_t_distribution::tNon_central_t_distribution(Real nu, Real delta)
     Parameters[1] = ParameterRecord{nu, false, 0.0L, kRangeLimit};
     Parameters[2] = ParameterRecord{delta, false, -kRangeLimit, kRangeLimit};
     CentralT = std::make_unique<tT_distribution>(nu);
+    // room for the weights of the usual non-centralities, so that evaluations do not allocate
+    downwardWeights_.reserve(kReservedWeights);
+    upwardWeights_.reserve(kReservedWeights);
     SetParameters(nu, delta, 0.0L);
 }
 
@@ -121,38 +131,124 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
         c.bCoefficient = std::exp(c.bLogCoefficient);
     }
     series_ = c;
+    weightsReady_ = false;
+    meanReady_ = false;
     return result;
 }
 
-// F(x) for the reflected point t and d = |delta|. P and Q carry the factor 1/2 of the series;
-// Ia, Ib are the incomplete beta values of the current index, Ga, Gb the differences to the next
-// index; R is half the Poisson mass not yet summed.
-Real tNon_central_t_distribution::Cdf(Real x) const
+// The Poisson weights of index j from those of index j + 1 (downward run) or j - 1 (upward run),
+// each by the operations of the runs, in their order.
+tNon_central_t_distribution::PoissonWeights tNon_central_t_distribution::StepDown(PoissonWeights w,
+                                                                                 Real j,
+                                                                                 Real lambda)
 {
-    if (NearlyEqual(NonCentrality, 0.0L)) {
-        return CentralT->Cdf(x);
-    }
-    if (!InSupport(x)) {
-        return tContinuous_distribution::Cdf(x);
-    }
-    const bool reflected = NonCentrality < 0.0L;
-    const Real t = reflected ? -x : x;
+    w.cdfP = w.cdfP * (j + 1.0L) / lambda;
+    w.cdfQ = w.cdfQ * (j + 1.5L) / lambda;
+    w.cdfR = w.cdfR - w.cdfP;
+    w.densityP = w.densityP * (j + 1.0L) / lambda;
+    w.densityQ = w.densityQ * (j + 1.5L) / lambda;
+    return w;
+}
+
+tNon_central_t_distribution::PoissonWeights tNon_central_t_distribution::StepUp(PoissonWeights w,
+                                                                               Real j,
+                                                                               Real lambda)
+{
+    w.cdfP = w.cdfP * lambda / j;
+    w.cdfQ = w.cdfQ * lambda / (j + 0.5L);
+    w.cdfR = w.cdfR - w.cdfP;
+    w.densityP = w.densityP * lambda / j;
+    w.densityQ = w.densityQ * lambda / (j + 0.5L);
+    return w;
+}
+
+// Central weights, then the whole downward run: its weights (the first kMaxTabulatedWeights of
+// them) and R after it, where the upward run of Cdf continues. The upward table starts empty and
+// grows as the runs need it.
+void tNon_central_t_distribution::PrepareWeights() const
+{
     const SeriesConstants& c = series_;
-    RaiseIf(!c.ready, 1361);
+    PoissonWeights w;
+    w.cdfP = 0.5L * c.poissonWeight;
+    w.cdfQ = 0.5L * c.d * c.halfNormalWeight;
+    w.cdfR = 0.5L - w.cdfP;
+    w.densityP = c.poissonWeight;
+    w.densityQ = c.d * c.halfNormalWeight;
+    PoissonWeights central = w;
+    downwardWeights_.clear();
+    upwardWeights_.clear();
+    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+        w = StepDown(w, static_cast<Real>(j), c.lambda);
+        if (downwardWeights_.size() < kMaxTabulatedWeights) {
+            downwardWeights_.push_back(w);
+        }
+    }
+    central.cdfR = w.cdfR;
+    centralWeights_ = central;
+    weightsReady_ = true;
+}
+
+// Weights of downward pass i (j = k0 - 1 - i) past the table: by the recurrence from the
+// previous pass's weights, which the caller keeps in *previous (the last table entry at first).
+void tNon_central_t_distribution::DownwardBeyondTable(PoissonWeights* previous, Real j) const
+{
+    *previous = StepDown(*previous, j, series_.lambda);
+}
+
+// Weights of upward pass i (j = k0 + 1 + i) when i is past the end of the table: computed from
+// those of pass i - 1 and stored while the table is below its limit; past the limit they are
+// kept in beyondTable_, the previous pass's weights then.
+const tNon_central_t_distribution::PoissonWeights& tNon_central_t_distribution::UpwardBeyondTable(
+    std::size_t i, Real j) const
+{
+    std::vector<PoissonWeights>& table = upwardWeights_;
+    if (i == table.size() && i < kMaxTabulatedWeights) {
+        const PoissonWeights previous = i == 0 ? centralWeights_ : table.back();
+        table.push_back(StepUp(previous, j, series_.lambda));
+        return table.back();
+    }
+    const PoissonWeights previous = i == table.size() ? table.back() : beyondTable_;
+    beyondTable_ = StepUp(previous, j, series_.lambda);
+    return beyondTable_;
+}
+
+// The point t = x (or -x after the reflection) and what both series derive from it.
+struct tNon_central_t_distribution::SeriesPoint {
+    SeriesPoint(Real reflectedX, Real nu)
+        : t(reflectedX), t2(t * t), y(t2 / (t2 + nu)), s(t >= 0.0L ? 1.0L : -1.0L),
+          oneMinusY(1.0L - y), lnY(std::log(y)), lnOneMinusY(std::log(oneMinusY))
+    {
+    }
+    Real t;
+    Real t2;
+    Real y;
+    Real s;  // a negative zero counts as >= 0
+    Real oneMinusY;
+    Real lnY;
+    Real lnOneMinusY;
+};
+
+// F at the reflected point t for d = |delta|. P and Q carry the factor 1/2 of the series; Ia, Ib
+// are the incomplete beta values of the current index, Ga, Gb the differences to the next
+// index; R is half the Poisson mass not yet summed. P, Q and R are read from the weight tables;
+// only the recurrences that depend on t run here.
+Real tNon_central_t_distribution::CdfSeries(const SeriesPoint& point) const
+{
+    if (!weightsReady_) {
+        PrepareWeights();
+    }
+    const SeriesConstants& c = series_;
     const Real lambda = c.lambda;
     const Real h = c.h;
-    const Real nu = DegreesOfFreedom;
-    const Real t2 = t * t;
-    const Real y = t2 / (t2 + nu);
-    const Real s = t >= 0.0L ? 1.0L : -1.0L;  // a negative zero counts as >= 0
-    const Real oneMinusY = 1.0L - y;
-    const Real lnY = std::log(y);
-    const Real lnOneMinusY = std::log(oneMinusY);
+    const Real y = point.y;
+    const Real s = point.s;
+    const Real lnY = point.lnY;
+    const Real lnOneMinusY = point.lnOneMinusY;
 
     // Central terms at j = k0.
     const Real k0 = c.central;
-    Real p = 0.5L * c.poissonWeight;
-    Real q = 0.5L * c.d * c.halfNormalWeight;
+    Real p = centralWeights_.cdfP;
+    Real q = centralWeights_.cdfQ;
     Real ia;
     Real ib;
     if (!(y > 0.0L)) {  // IncompleteBeta's own ends
@@ -167,38 +263,47 @@ Real tNon_central_t_distribution::Cdf(Real x) const
         ib = detail::IncompleteBetaFromLogs(y, k0 + 1.0L, h, lnY, lnOneMinusY,
                                             c.lnGammaOnePlusH, c.lnGammaOne, c.lnGammaH);
     }
-    const Real powerOfOneMinusY = detail::UncheckedRealPowerFromLog(oneMinusY, h, lnOneMinusY);
+    const Real powerOfOneMinusY =
+        detail::UncheckedRealPowerFromLog(point.oneMinusY, h, lnOneMinusY);
     Real ga = BetaTermPrefactor(c.gaCoefficient, c.gaLogCoefficient,
                                 detail::UncheckedRealPowerFromLog(y, k0 + 0.5L, lnY),
                                 powerOfOneMinusY, k0 + 0.5L, h, lnY, lnOneMinusY);
     Real gb = BetaTermPrefactor(c.gbCoefficient, c.gbLogCoefficient,
                                 detail::UncheckedRealPowerFromLog(y, k0 + 1.0L, lnY),
                                 powerOfOneMinusY, k0 + 1.0L, h, lnY, lnOneMinusY);
-    Real r = 0.5L - p;
     Real f = c.lowerTail + s * p * ia + q * ib;
-    const Real p0 = p, q0 = q, ia0 = ia, ib0 = ib, ga0 = ga, gb0 = gb;
+    const Real ia0 = ia, ib0 = ib, ga0 = ga, gb0 = gb;
 
     // Downward run, k0 - 1 down to k_low.
-    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * (jr + 1.0L) / lambda;
-        q = q * (jr + 1.5L) / lambda;
-        r = r - p;
-        if (y > 0.0L) {
-            ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
-            gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+    {
+        const PoissonWeights* table = downwardWeights_.data();
+        const std::size_t tableSize = downwardWeights_.size();
+        PoissonWeights beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
+        std::size_t i = 0;
+        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j, ++i) {
+            const Real jr = static_cast<Real>(j);
+            if (i < tableSize) {
+                p = table[i].cdfP;
+                q = table[i].cdfQ;
+            } else {
+                DownwardBeyondTable(&beyond, jr);
+                p = beyond.cdfP;
+                q = beyond.cdfQ;
+            }
+            if (y > 0.0L) {
+                ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
+                gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+            }
+            ia = ia + ga;
+            ib = ib + gb;
+            f = f + s * p * ia + q * ib;
         }
-        ia = ia + ga;
-        ib = ib + gb;
-        f = f + s * p * ia + q * ib;
     }
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
     }
 
-    // Restore the central terms; R keeps what the downward run subtracted.
-    p = p0;
-    q = q0;
+    // Restore the central terms; R continues from what the downward run subtracted.
     ia = ia0;
     ib = ib0;
     ga = ga0;
@@ -236,11 +341,24 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     // never pays for it, and a plateaued one runs at most 1023 passes too many.
     constexpr Real kTailScale = 0x1p-68L;
     constexpr Real kSmallestScaledF = 0x1p-16300L;
-    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
+    const PoissonWeights* table = upwardWeights_.data();
+    std::size_t tableSize = upwardWeights_.size();
+    std::size_t i = 0;
+    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j, ++i) {
         const Real jr = static_cast<Real>(j);
-        p = p * lambda / jr;
-        q = q * lambda / (jr + 0.5L);
-        r = r - p;
+        Real r;
+        if (i < tableSize) {
+            p = table[i].cdfP;
+            q = table[i].cdfQ;
+            r = table[i].cdfR;
+        } else {
+            const PoissonWeights& w = UpwardBeyondTable(i, jr);
+            p = w.cdfP;
+            q = w.cdfQ;
+            r = w.cdfR;
+            table = upwardWeights_.data();
+            tableSize = upwardWeights_.size();
+        }
         ia = ia - ga;
         ib = ib - gb;
         f = f + s * p * ia + q * ib;
@@ -268,12 +386,123 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
     }
+    return f;
+}
+
+Real tNon_central_t_distribution::Cdf(Real x) const
+{
+    if (NearlyEqual(NonCentrality, 0.0L)) {
+        return CentralT->Cdf(x);
+    }
+    if (!InSupport(x)) {
+        return tContinuous_distribution::Cdf(x);
+    }
+    const bool reflected = NonCentrality < 0.0L;
+    const Real t = reflected ? -x : x;
+    RaiseIf(!series_.ready, 1361);
+    const Real f = CdfSeries(SeriesPoint(t, DegreesOfFreedom));
     return reflected ? 1.0L - f : f;
 }
 
-// The derivative of the Cdf series: half the derivatives A, B of I_y(j + 1/2, h) and
-// I_y(j + 1, h) with respect to t, weighted by the Poisson terms without the factor 1/2. At
-// t = 0 only the term j = 0 counts (A vanishes for every other index, B for all).
+// The derivative of the Cdf series at t != 0: half the derivatives A, B of I_y(j + 1/2, h) and
+// I_y(j + 1, h) with respect to t, weighted by the Poisson terms without the factor 1/2 (read
+// from the weight tables).
+Real tNon_central_t_distribution::DensitySeries(const SeriesPoint& point) const
+{
+    if (!weightsReady_) {
+        PrepareWeights();
+    }
+    const SeriesConstants& c = series_;
+    const Real h = c.h;
+    const Real nu = DegreesOfFreedom;
+    const Real t = point.t;
+    const Real t2 = point.t2;
+    const Real s = point.s;
+    const Real y = point.y;
+    const Real lnY = point.lnY;
+    const Real lnOneMinusY = point.lnOneMinusY;
+
+    const Real k0 = c.central;
+    const Real sq = (t2 + nu) * (t2 + nu);
+    const Real powerOfOneMinusY =
+        detail::UncheckedRealPowerFromLog(point.oneMinusY, h - 1.0L, lnOneMinusY);
+    Real p = centralWeights_.densityP;
+    Real q = centralWeights_.densityQ;
+    Real a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
+                               detail::UncheckedRealPowerFromLog(y, k0 - 0.5L, lnY),
+                               powerOfOneMinusY, k0 - 0.5L, h - 1.0L, lnY, lnOneMinusY)
+        * nu / sq * t;
+    Real b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
+                               detail::UncheckedRealPowerFromLog(y, k0, lnY), powerOfOneMinusY,
+                               k0, h - 1.0L, lnY, lnOneMinusY)
+        * nu / sq * t;
+    Real f = s * p * a + q * b;
+    const Real a0 = a, b0 = b;
+
+    // Downward run, k0 - 1 down to k_low.
+    {
+        const PoissonWeights* table = downwardWeights_.data();
+        const std::size_t tableSize = downwardWeights_.size();
+        PoissonWeights beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
+        std::size_t i = 0;
+        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j, ++i) {
+            const Real jr = static_cast<Real>(j);
+            if (i < tableSize) {
+                p = table[i].densityP;
+                q = table[i].densityQ;
+            } else {
+                DownwardBeyondTable(&beyond, jr);
+                p = beyond.densityP;
+                q = beyond.densityQ;
+            }
+            a = a * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
+            b = b * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
+            f = f + s * p * a + q * b;
+        }
+    }
+    if (!std::isfinite(f)) {
+        RaiseArithmeticFailure(f);
+    }
+
+    a = a0;
+    b = b0;
+
+    // Upward run, at least one pass; stop when |Q B| < kTolerance. Q falls faster than any
+    // geometric rate once j exceeds lambda, so the test holds for every finite B.
+    const PoissonWeights* table = upwardWeights_.data();
+    std::size_t tableSize = upwardWeights_.size();
+    std::size_t i = 0;
+    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j, ++i) {
+        const Real jr = static_cast<Real>(j);
+        if (i < tableSize) {
+            p = table[i].densityP;
+            q = table[i].densityQ;
+        } else {
+            const PoissonWeights& w = UpwardBeyondTable(i, jr);
+            p = w.densityP;
+            q = w.densityQ;
+            table = upwardWeights_.data();
+            tableSize = upwardWeights_.size();
+        }
+        a = t2 * a / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
+        b = t2 * b / (t2 + nu) * (jr + h) / jr;
+        f = f + s * p * a + q * b;
+        const Real last = std::fabs(q * b);
+        if (last < kTolerance) {
+            break;
+        }
+        if (!(std::isfinite(last) && std::isfinite(f))) {
+            RaiseArithmeticFailure(std::isfinite(f) ? last : f);
+        }
+    }
+    if (!std::isfinite(f)) {
+        RaiseArithmeticFailure(f);
+    }
+    return f;
+}
+
+// At t = 0 only the term j = 0 counts (A vanishes for every other index, B for all): the series
+// is summed from k0 = 0 there, with its own weights.
 Real tNon_central_t_distribution::Density(Real x) const
 {
     if (NearlyEqual(NonCentrality, 0.0L)) {
@@ -285,70 +514,22 @@ Real tNon_central_t_distribution::Density(Real x) const
     const Real t = NonCentrality < 0.0L ? -x : x;
     const SeriesConstants& c = series_;
     RaiseIf(!c.ready, 1361);
+    if (t != 0.0L) {
+        return DensitySeries(SeriesPoint(t, DegreesOfFreedom));
+    }
     const Real lambda = c.lambda;
     const Real h = c.h;
     const Real nu = DegreesOfFreedom;
     const Real t2 = t * t;
-    const Real s = t >= 0.0L ? 1.0L : -1.0L;
-
-    std::int32_t central = c.central;
-    Real p;
-    Real q;
-    Real a;
-    Real b;
-    if (t == 0.0L) {
-        central = 0;
-        p = std::exp(0.0L * c.lnLambda - lambda - LnGamma(1.0L));
-        q = c.d * std::exp(0.0L * c.lnLambda - lambda - 0.5L * kLn2 - LnGamma(1.5L));
-        // the central t density at 0
-        a = std::exp(LnGamma(h + 0.5L) - LnGamma(0.5L) - c.lnGammaH - 0.5L * std::log(nu));
-        b = 0.0L;
-    } else {
-        const Real k0 = central;
-        const Real y = t2 / (t2 + nu);
-        const Real oneMinusY = 1.0L - y;
-        const Real lnY = std::log(y);
-        const Real lnOneMinusY = std::log(oneMinusY);
-        const Real sq = (t2 + nu) * (t2 + nu);
-        const Real powerOfOneMinusY =
-            detail::UncheckedRealPowerFromLog(oneMinusY, h - 1.0L, lnOneMinusY);
-        p = c.poissonWeight;
-        q = c.d * c.halfNormalWeight;
-        a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
-                              detail::UncheckedRealPowerFromLog(y, k0 - 0.5L, lnY),
-                              powerOfOneMinusY, k0 - 0.5L, h - 1.0L, lnY, lnOneMinusY)
-            * nu / sq * t;
-        b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
-                              detail::UncheckedRealPowerFromLog(y, k0, lnY), powerOfOneMinusY,
-                              k0, h - 1.0L, lnY, lnOneMinusY)
-            * nu / sq * t;
-    }
+    const Real s = 1.0L;  // t is 0 or -0, which counts as >= 0
+    Real p = std::exp(0.0L * c.lnLambda - lambda - LnGamma(1.0L));
+    Real q = c.d * std::exp(0.0L * c.lnLambda - lambda - 0.5L * kLn2 - LnGamma(1.5L));
+    // the central t density at 0
+    Real a = std::exp(LnGamma(h + 0.5L) - LnGamma(0.5L) - c.lnGammaH - 0.5L * std::log(nu));
+    Real b = 0.0L;
     Real f = s * p * a + q * b;
-    const Real p0 = p, q0 = q, a0 = a, b0 = b;
-
-    // Downward run, k0 - 1 down to k_low (none at t = 0).
-    for (std::int64_t j = std::int64_t{central} - 1; j >= c.low; --j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * (jr + 1.0L) / lambda;
-        q = q * (jr + 1.5L) / lambda;
-        if (t != 0.0L) {
-            a = a * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
-            b = b * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
-        }
-        f = f + s * p * a + q * b;
-    }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
-    }
-
-    p = p0;
-    q = q0;
-    a = a0;
-    b = b0;
-
-    // Upward run, at least one pass; stop when |Q B| < kTolerance. Q falls faster than any
-    // geometric rate once j exceeds lambda, so the test holds for every finite B.
-    for (std::int64_t j = std::int64_t{central} + 1;; ++j) {
+    // No downward run (k0 = 0); the upward run ends after its first pass, where B = 0.
+    for (std::int64_t j = 1;; ++j) {
         const Real jr = static_cast<Real>(j);
         p = p * lambda / jr;
         q = q * lambda / (jr + 0.5L);
@@ -369,6 +550,24 @@ Real tNon_central_t_distribution::Density(Real x) const
     return f;
 }
 
+// Cdf and Density at one point for the Newton steps: the point's logarithms are taken once and
+// both series read the same weight tables; Cdf's series runs first, then Density's, so that
+// results and errors are theirs, in their order. The uncommon cases (delta nearly 0, x outside
+// the support, lambda beyond the term indices, t = 0) go through Cdf and Density themselves.
+void tNon_central_t_distribution::CdfAndDensity(Real x, Real& cdf, Real& density) const
+{
+    const bool reflected = NonCentrality < 0.0L;
+    const Real t = reflected ? -x : x;
+    if (NearlyEqual(NonCentrality, 0.0L) || !InSupport(x) || !series_.ready || t == 0.0L) {
+        tContinuous_distribution::CdfAndDensity(x, cdf, density);
+        return;
+    }
+    const SeriesPoint point(t, DegreesOfFreedom);
+    const Real f = CdfSeries(point);
+    cdf = reflected ? 1.0L - f : f;
+    density = DensitySeries(point);
+}
+
 bool tNon_central_t_distribution::HasMean() const
 {
     return DegreesOfFreedom > 1.0L;
@@ -379,14 +578,20 @@ bool tNon_central_t_distribution::HasVariance() const
     return DegreesOfFreedom > 2.0L;
 }
 
+// Kept until the next SetParameters (the search asks for it through Mean and Variance).
 Real tNon_central_t_distribution::Mean() const
 {
+    if (meanReady_) {
+        return mean_;
+    }
     const Real nu = DegreesOfFreedom;
     const Real result = NonCentrality * std::sqrt(nu / 2.0L)
         * std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L));
     if (!std::isfinite(result)) {
         RaiseArithmeticFailure(result);
     }
+    mean_ = result;
+    meanReady_ = true;
     return result;
 }
 

@@ -1,8 +1,10 @@
 // Non-central t distribution: (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square(nu).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "stats/distribution.h"
 #include "stats/t_distribution.h"
@@ -28,6 +30,11 @@ public:
     Real DegreesOfFreedom = 0;
     Real NonCentrality = 0;
     std::unique_ptr<tT_distribution> CentralT;
+
+protected:
+    // Both series over their shared set-up (one pair of logarithms of the point, the same weight
+    // tables), for the Newton steps of Quantile: the values and errors of Cdf, then Density.
+    void CdfAndDensity(Real x, Real& cdf, Real& density) const override;
 
 private:
     // Values of the series that depend only on nu and delta, computed once by SetParameters with
@@ -60,6 +67,41 @@ private:
     };
 
     SeriesConstants series_;
+
+    // The Poisson weights of one index j: P and Q of Cdf (with the factor 1/2), R (half the
+    // Poisson mass not yet summed once P is subtracted), and P and Q of Density (without it).
+    // They depend on nu and delta only, so each is computed once per SetParameters, by the very
+    // recurrences the runs would repeat at every point, and read by every later Cdf and Density.
+    struct PoissonWeights {
+        Real cdfP = 0;
+        Real cdfQ = 0;
+        Real cdfR = 0;
+        Real densityP = 0;
+        Real densityQ = 0;
+    };
+    static PoissonWeights StepDown(PoissonWeights w, Real j, Real lambda);
+    static PoissonWeights StepUp(PoissonWeights w, Real j, Real lambda);
+    // Computes the central weights and the downward run (first use after SetParameters).
+    void PrepareWeights() const;
+
+    void DownwardBeyondTable(PoissonWeights* previous, Real j) const;
+    const PoissonWeights& UpwardBeyondTable(std::size_t i, Real j) const;
+
+    struct SeriesPoint;
+    Real CdfSeries(const SeriesPoint& point) const;
+    Real DensitySeries(const SeriesPoint& point) const;
+
+    // Lazily filled caches (single caller at a time, like every query of the library). The
+    // tables keep their capacity across SetParameters, so evaluations allocate nothing once they
+    // have reached their size; beyond kMaxTabulatedWeights entries the weights are recomputed
+    // from the last stored one by the same recurrence.
+    mutable bool weightsReady_ = false;
+    mutable PoissonWeights centralWeights_;  // at k0; cdfR after the whole downward run
+    mutable std::vector<PoissonWeights> downwardWeights_;  // j = k0 - 1, k0 - 2, ..., k_low
+    mutable std::vector<PoissonWeights> upwardWeights_;    // j = k0 + 1, k0 + 2, ...
+    mutable PoissonWeights beyondTable_;  // the last upward weights computed past the table
+    mutable bool meanReady_ = false;
+    mutable Real mean_ = 0;
 };
 
 }  // namespace distrib
