@@ -1,5 +1,6 @@
 #include "stats/non_central_t_distribution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +35,8 @@ namespace {
 
 constexpr Real kLn2 = 0.693147180559945309417232121458176568L;
 
-// Weights kept per run (80 bytes each): enough for 8 sqrt(lambda) downward terms up to
-// delta of about 5800; beyond, the recurrence continues from the last stored entry.
+// Index terms kept per run (240 bytes each): enough for the 8 sqrt(lambda) downward terms up to
+// delta of about 5800; beyond, the recurrences continue from the last stored entry.
 constexpr std::size_t kMaxTabulatedWeights = std::size_t{1} << 15;
 constexpr std::size_t kReservedWeights = 256;
 
@@ -129,6 +130,12 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
         c.gbCoefficient = std::exp(c.gbLogCoefficient);
         c.aCoefficient = std::exp(c.aLogCoefficient);
         c.bCoefficient = std::exp(c.bLogCoefficient);
+        c.exponentH = detail::FixedExponent(c.h);
+        c.exponentHalfAbove = detail::FixedExponent(k0 + 0.5L);
+        c.exponentOneAbove = detail::FixedExponent(k0 + 1.0L);
+        c.exponentHMinusOne = detail::FixedExponent(c.h - 1.0L);
+        c.exponentHalfBelow = detail::FixedExponent(k0 - 0.5L);
+        c.exponentCentral = detail::FixedExponent(k0);
     }
     series_ = c;
     weightsReady_ = false;
@@ -136,79 +143,116 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
     return result;
 }
 
-// The Poisson weights of index j from those of index j + 1 (downward run) or j - 1 (upward run),
-// each by the operations of the runs, in their order.
-tNon_central_t_distribution::PoissonWeights tNon_central_t_distribution::StepDown(PoissonWeights w,
-                                                                                 Real j,
-                                                                                 Real lambda)
+// The terms of index j from those of index j + 1 (downward run) or j - 1 (upward run): the
+// weights by the operations of the runs, in their order, and the sums the runs form. next may
+// be previous itself.
+void tNon_central_t_distribution::StepDown(const IndexTerms& previous, IndexTerms& next, Real j,
+                                           Real lambda, Real h)
 {
-    w.cdfP = w.cdfP * (j + 1.0L) / lambda;
-    w.cdfQ = w.cdfQ * (j + 1.5L) / lambda;
-    w.cdfR = w.cdfR - w.cdfP;
-    w.densityP = w.densityP * (j + 1.0L) / lambda;
-    w.densityQ = w.densityQ * (j + 1.5L) / lambda;
-    return w;
+    const Real cdfP = previous.cdfP * (j + 1.0L) / lambda;
+    const Real cdfQ = previous.cdfQ * (j + 1.5L) / lambda;
+    const Real cdfR = previous.cdfR - cdfP;
+    const Real densityP = previous.densityP * (j + 1.0L) / lambda;
+    const Real densityQ = previous.densityQ * (j + 1.5L) / lambda;
+    next.cdfP = cdfP;
+    next.cdfQ = cdfQ;
+    next.cdfR = cdfR;
+    next.densityP = densityP;
+    next.densityQ = densityQ;
+    next.j = j;
+    next.jPlusHalf = j + 0.5L;
+    next.jPlusOne = j + 1.0L;
+    next.jPlusThreeHalves = j + 1.5L;
+    next.jPlusTwo = j + 2.0L;
+    next.jPlusHalfPlusH = j + 0.5L + h;
+    next.jPlusOnePlusH = j + 1.0L + h;
 }
 
-tNon_central_t_distribution::PoissonWeights tNon_central_t_distribution::StepUp(PoissonWeights w,
-                                                                               Real j,
-                                                                               Real lambda)
+void tNon_central_t_distribution::StepUp(const IndexTerms& previous, IndexTerms& next, Real j,
+                                         Real lambda, Real h)
 {
-    w.cdfP = w.cdfP * lambda / j;
-    w.cdfQ = w.cdfQ * lambda / (j + 0.5L);
-    w.cdfR = w.cdfR - w.cdfP;
-    w.densityP = w.densityP * lambda / j;
-    w.densityQ = w.densityQ * lambda / (j + 0.5L);
-    return w;
+    const Real cdfP = previous.cdfP * lambda / j;
+    const Real cdfQ = previous.cdfQ * lambda / (j + 0.5L);
+    const Real cdfR = previous.cdfR - cdfP;
+    const Real densityP = previous.densityP * lambda / j;
+    const Real densityQ = previous.densityQ * lambda / (j + 0.5L);
+    next.cdfP = cdfP;
+    next.cdfQ = cdfQ;
+    next.cdfR = cdfR;
+    next.densityP = densityP;
+    next.densityQ = densityQ;
+    next.j = j;
+    next.jMinusHalf = j - 0.5L;
+    next.jPlusHalf = j + 0.5L;
+    next.jPlusOne = j + 1.0L;
+    next.jMinusHalfPlusH = j - 0.5L + h;
+    next.jPlusH = j + h;
 }
 
-// Central weights, then the whole downward run: its weights (the first kMaxTabulatedWeights of
+// Central weights, then the whole downward run: its terms (the first kMaxTabulatedWeights of
 // them) and R after it, where the upward run of Cdf continues. The upward table starts empty and
 // grows as the runs need it.
 void tNon_central_t_distribution::PrepareWeights() const
 {
     const SeriesConstants& c = series_;
-    PoissonWeights w;
-    w.cdfP = 0.5L * c.poissonWeight;
-    w.cdfQ = 0.5L * c.d * c.halfNormalWeight;
-    w.cdfR = 0.5L - w.cdfP;
-    w.densityP = c.poissonWeight;
-    w.densityQ = c.d * c.halfNormalWeight;
-    PoissonWeights central = w;
-    downwardWeights_.clear();
+    IndexTerms central;
+    central.cdfP = 0.5L * c.poissonWeight;
+    central.cdfQ = 0.5L * c.d * c.halfNormalWeight;
+    central.cdfR = 0.5L - central.cdfP;
+    central.densityP = c.poissonWeight;
+    central.densityQ = c.d * c.halfNormalWeight;
+    const std::int64_t count = std::int64_t{c.central} - std::int64_t{c.low};
+    const std::size_t tabulated =
+        count > 0 ? std::min(static_cast<std::size_t>(count), kMaxTabulatedWeights) : 0;
     upwardWeights_.clear();
-    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-        w = StepDown(w, static_cast<Real>(j), c.lambda);
-        if (downwardWeights_.size() < kMaxTabulatedWeights) {
-            downwardWeights_.push_back(w);
-        }
+    downwardWeights_.resize(tabulated);
+    IndexTerms* table = downwardWeights_.data();
+    Real lastR = central.cdfR;
+    std::int64_t j = std::int64_t{c.central} - 1;
+    for (std::size_t i = 0; i < tabulated; ++i, --j) {
+        StepDown(i == 0 ? central : table[i - 1], table[i], static_cast<Real>(j), c.lambda, c.h);
+        lastR = table[i].cdfR;
     }
-    central.cdfR = w.cdfR;
+    if (j >= c.low) {
+        IndexTerms beyond = tabulated > 0 ? table[tabulated - 1] : central;
+        for (; j >= c.low; --j) {
+            StepDown(beyond, beyond, static_cast<Real>(j), c.lambda, c.h);
+        }
+        lastR = beyond.cdfR;
+    }
+    central.cdfR = lastR;
     centralWeights_ = central;
     weightsReady_ = true;
 }
 
-// Weights of downward pass i (j = k0 - 1 - i) past the table: by the recurrence from the
-// previous pass's weights, which the caller keeps in *previous (the last table entry at first).
-void tNon_central_t_distribution::DownwardBeyondTable(PoissonWeights* previous, Real j) const
+// Terms of downward pass i (j = k0 - 1 - i) past the table: by the recurrence from the
+// previous pass's terms, which the caller keeps in *previous (the last table entry at first).
+void tNon_central_t_distribution::DownwardBeyondTable(IndexTerms* previous, Real j) const
 {
-    *previous = StepDown(*previous, j, series_.lambda);
+    StepDown(*previous, *previous, j, series_.lambda, series_.h);
 }
 
-// Weights of upward pass i (j = k0 + 1 + i) when i is past the end of the table: computed from
-// those of pass i - 1 and stored while the table is below its limit; past the limit they are
-// kept in beyondTable_, the previous pass's weights then.
-const tNon_central_t_distribution::PoissonWeights& tNon_central_t_distribution::UpwardBeyondTable(
-    std::size_t i, Real j) const
+// Terms of upward pass i (j = k0 + 1 + i) when i is past the end of the table: the table is
+// extended by a few passes at a time while below its limit; past the limit the terms are kept
+// in beyondTable_, which then holds those of the previous pass.
+const tNon_central_t_distribution::IndexTerms& tNon_central_t_distribution::UpwardBeyondTable(
+    std::size_t i, std::int64_t j) const
 {
-    std::vector<PoissonWeights>& table = upwardWeights_;
-    if (i == table.size() && i < kMaxTabulatedWeights) {
-        const PoissonWeights previous = i == 0 ? centralWeights_ : table.back();
-        table.push_back(StepUp(previous, j, series_.lambda));
-        return table.back();
+    constexpr std::size_t kChunk = 16;
+    std::vector<IndexTerms>& table = upwardWeights_;
+    const std::size_t size = table.size();
+    if (i == size && size < kMaxTabulatedWeights) {
+        const std::size_t target = std::min(size + kChunk, kMaxTabulatedWeights);
+        table.resize(target);
+        for (std::size_t k = size; k < target; ++k) {
+            const Real jk = static_cast<Real>(j + static_cast<std::int64_t>(k - size));
+            StepUp(k == 0 ? centralWeights_ : table[k - 1], table[k], jk, series_.lambda,
+                   series_.h);
+        }
+        return table[i];
     }
-    const PoissonWeights previous = i == table.size() ? table.back() : beyondTable_;
-    beyondTable_ = StepUp(previous, j, series_.lambda);
+    StepUp(i == size ? table.back() : beyondTable_, beyondTable_, static_cast<Real>(j),
+           series_.lambda, series_.h);
     return beyondTable_;
 }
 
@@ -238,7 +282,6 @@ Real tNon_central_t_distribution::CdfSeries(const SeriesPoint& point) const
         PrepareWeights();
     }
     const SeriesConstants& c = series_;
-    const Real lambda = c.lambda;
     const Real h = c.h;
     const Real y = point.y;
     const Real s = point.s;
@@ -264,39 +307,52 @@ Real tNon_central_t_distribution::CdfSeries(const SeriesPoint& point) const
                                             c.lnGammaOnePlusH, c.lnGammaOne, c.lnGammaH);
     }
     const Real powerOfOneMinusY =
-        detail::UncheckedRealPowerFromLog(point.oneMinusY, h, lnOneMinusY);
+        detail::UncheckedRealPowerFromLog(point.oneMinusY, c.exponentH, lnOneMinusY);
     Real ga = BetaTermPrefactor(c.gaCoefficient, c.gaLogCoefficient,
-                                detail::UncheckedRealPowerFromLog(y, k0 + 0.5L, lnY),
+                                detail::UncheckedRealPowerFromLog(y, c.exponentHalfAbove, lnY),
                                 powerOfOneMinusY, k0 + 0.5L, h, lnY, lnOneMinusY);
     Real gb = BetaTermPrefactor(c.gbCoefficient, c.gbLogCoefficient,
-                                detail::UncheckedRealPowerFromLog(y, k0 + 1.0L, lnY),
+                                detail::UncheckedRealPowerFromLog(y, c.exponentOneAbove, lnY),
                                 powerOfOneMinusY, k0 + 1.0L, h, lnY, lnOneMinusY);
-    Real f = c.lowerTail + s * p * ia + q * ib;
+    const Real f = c.lowerTail + s * p * ia + q * ib;
+    return s < 0.0L ? CdfRuns<true>(point, f, ia, ib, ga, gb)
+                    : CdfRuns<false>(point, f, ia, ib, ga, gb);
+}
+
+// The downward and upward runs of Cdf from the central terms, for the point's sign s = -1
+// (kNegative) or +1: each pass adds s P Ia + Q Ib, formed as (-P) Ia + Q Ib or P Ia + Q Ib.
+template <bool kNegative>
+Real tNon_central_t_distribution::CdfRuns(const SeriesPoint& point, Real f, Real ia, Real ib,
+                                          Real ga, Real gb) const
+{
+    const SeriesConstants& c = series_;
+    const Real lambda = c.lambda;
+    const Real y = point.y;
     const Real ia0 = ia, ib0 = ib, ga0 = ga, gb0 = gb;
 
     // Downward run, k0 - 1 down to k_low.
     {
-        const PoissonWeights* table = downwardWeights_.data();
+        const IndexTerms* table = downwardWeights_.data();
         const std::size_t tableSize = downwardWeights_.size();
-        PoissonWeights beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
+        IndexTerms beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
         std::size_t i = 0;
         for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j, ++i) {
-            const Real jr = static_cast<Real>(j);
+            const IndexTerms* w;
             if (i < tableSize) {
-                p = table[i].cdfP;
-                q = table[i].cdfQ;
+                w = table + i;
             } else {
-                DownwardBeyondTable(&beyond, jr);
-                p = beyond.cdfP;
-                q = beyond.cdfQ;
+                DownwardBeyondTable(&beyond, static_cast<Real>(j));
+                w = &beyond;
             }
+            const Real p = w->cdfP;
+            const Real q = w->cdfQ;
             if (y > 0.0L) {
-                ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
-                gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+                ga = ga * w->jPlusThreeHalves / w->jPlusHalfPlusH / y;
+                gb = gb * w->jPlusTwo / w->jPlusOnePlusH / y;
             }
             ia = ia + ga;
             ib = ib + gb;
-            f = f + s * p * ia + q * ib;
+            f = f + (kNegative ? -p : p) * ia + q * ib;
         }
     }
     if (!std::isfinite(f)) {
@@ -341,29 +397,26 @@ Real tNon_central_t_distribution::CdfSeries(const SeriesPoint& point) const
     // never pays for it, and a plateaued one runs at most 1023 passes too many.
     constexpr Real kTailScale = 0x1p-68L;
     constexpr Real kSmallestScaledF = 0x1p-16300L;
-    const PoissonWeights* table = upwardWeights_.data();
+    const IndexTerms* table = upwardWeights_.data();
     std::size_t tableSize = upwardWeights_.size();
     std::size_t i = 0;
     for (std::int64_t j = std::int64_t{c.central} + 1;; ++j, ++i) {
-        const Real jr = static_cast<Real>(j);
-        Real r;
+        const IndexTerms* w;
         if (i < tableSize) {
-            p = table[i].cdfP;
-            q = table[i].cdfQ;
-            r = table[i].cdfR;
+            w = table + i;
         } else {
-            const PoissonWeights& w = UpwardBeyondTable(i, jr);
-            p = w.cdfP;
-            q = w.cdfQ;
-            r = w.cdfR;
+            w = &UpwardBeyondTable(i, j);
             table = upwardWeights_.data();
             tableSize = upwardWeights_.size();
         }
+        const Real p = w->cdfP;
+        const Real q = w->cdfQ;
+        const Real r = w->cdfR;
         ia = ia - ga;
         ib = ib - gb;
-        f = f + s * p * ia + q * ib;
-        ga = ga * y * (jr - 0.5L + h) / (jr + 0.5L);
-        gb = gb * y * (jr + h) / (jr + 1.0L);
+        f = f + (kNegative ? -p : p) * ia + q * ib;
+        ga = ga * y * w->jMinusHalfPlusH / w->jPlusHalf;
+        gb = gb * y * w->jPlusH / w->jPlusOne;
         const Real bound = (ia - ga) * r;
         if (bound < 2.5e-12L) {
             break;
@@ -374,7 +427,7 @@ Real tNon_central_t_distribution::CdfSeries(const SeriesPoint& point) const
         if (p == 0.0L && q == 0.0L) {
             break;
         }
-        if ((j & 1023) == 0 && jr > lambda) {
+        if ((j & 1023) == 0 && w->j > lambda) {
             const Real absF = std::fabs(f);
             const Real unseen = absF * kTailScale;
             if (absF >= kSmallestScaledF && p * (std::fabs(ia) + 1.0L) < unseen
@@ -425,39 +478,51 @@ Real tNon_central_t_distribution::DensitySeries(const SeriesPoint& point) const
     const Real k0 = c.central;
     const Real sq = (t2 + nu) * (t2 + nu);
     const Real powerOfOneMinusY =
-        detail::UncheckedRealPowerFromLog(point.oneMinusY, h - 1.0L, lnOneMinusY);
-    Real p = centralWeights_.densityP;
-    Real q = centralWeights_.densityQ;
-    Real a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
-                               detail::UncheckedRealPowerFromLog(y, k0 - 0.5L, lnY),
+        detail::UncheckedRealPowerFromLog(point.oneMinusY, c.exponentHMinusOne, lnOneMinusY);
+    const Real p = centralWeights_.densityP;
+    const Real q = centralWeights_.densityQ;
+    const Real a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
+                               detail::UncheckedRealPowerFromLog(y, c.exponentHalfBelow, lnY),
                                powerOfOneMinusY, k0 - 0.5L, h - 1.0L, lnY, lnOneMinusY)
         * nu / sq * t;
-    Real b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
-                               detail::UncheckedRealPowerFromLog(y, k0, lnY), powerOfOneMinusY,
-                               k0, h - 1.0L, lnY, lnOneMinusY)
+    const Real b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
+                                     detail::UncheckedRealPowerFromLog(y, c.exponentCentral, lnY),
+                                     powerOfOneMinusY, k0, h - 1.0L, lnY, lnOneMinusY)
         * nu / sq * t;
-    Real f = s * p * a + q * b;
+    const Real f = s * p * a + q * b;
+    return s < 0.0L ? DensityRuns<true>(point, f, a, b) : DensityRuns<false>(point, f, a, b);
+}
+
+// The downward and upward runs of Density from the central terms, for the point's sign s = -1
+// (kNegative) or +1: each pass adds s P A + Q B, formed as (-P) A + Q B or P A + Q B.
+template <bool kNegative>
+Real tNon_central_t_distribution::DensityRuns(const SeriesPoint& point, Real f, Real a,
+                                              Real b) const
+{
+    const SeriesConstants& c = series_;
+    const Real t2 = point.t2;
+    const Real t2PlusNu = t2 + DegreesOfFreedom;
     const Real a0 = a, b0 = b;
 
     // Downward run, k0 - 1 down to k_low.
     {
-        const PoissonWeights* table = downwardWeights_.data();
+        const IndexTerms* table = downwardWeights_.data();
         const std::size_t tableSize = downwardWeights_.size();
-        PoissonWeights beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
+        IndexTerms beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
         std::size_t i = 0;
         for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j, ++i) {
-            const Real jr = static_cast<Real>(j);
+            const IndexTerms* w;
             if (i < tableSize) {
-                p = table[i].densityP;
-                q = table[i].densityQ;
+                w = table + i;
             } else {
-                DownwardBeyondTable(&beyond, jr);
-                p = beyond.densityP;
-                q = beyond.densityQ;
+                DownwardBeyondTable(&beyond, static_cast<Real>(j));
+                w = &beyond;
             }
-            a = a * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
-            b = b * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
-            f = f + s * p * a + q * b;
+            const Real p = w->densityP;
+            const Real q = w->densityQ;
+            a = a * t2PlusNu / t2 * w->jPlusHalf / w->jPlusHalfPlusH;
+            b = b * t2PlusNu / t2 * w->jPlusOne / w->jPlusOnePlusH;
+            f = f + (kNegative ? -p : p) * a + q * b;
         }
     }
     if (!std::isfinite(f)) {
@@ -469,24 +534,23 @@ Real tNon_central_t_distribution::DensitySeries(const SeriesPoint& point) const
 
     // Upward run, at least one pass; stop when |Q B| < kTolerance. Q falls faster than any
     // geometric rate once j exceeds lambda, so the test holds for every finite B.
-    const PoissonWeights* table = upwardWeights_.data();
+    const IndexTerms* table = upwardWeights_.data();
     std::size_t tableSize = upwardWeights_.size();
     std::size_t i = 0;
     for (std::int64_t j = std::int64_t{c.central} + 1;; ++j, ++i) {
-        const Real jr = static_cast<Real>(j);
+        const IndexTerms* w;
         if (i < tableSize) {
-            p = table[i].densityP;
-            q = table[i].densityQ;
+            w = table + i;
         } else {
-            const PoissonWeights& w = UpwardBeyondTable(i, jr);
-            p = w.densityP;
-            q = w.densityQ;
+            w = &UpwardBeyondTable(i, j);
             table = upwardWeights_.data();
             tableSize = upwardWeights_.size();
         }
-        a = t2 * a / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
-        b = t2 * b / (t2 + nu) * (jr + h) / jr;
-        f = f + s * p * a + q * b;
+        const Real p = w->densityP;
+        const Real q = w->densityQ;
+        a = t2 * a / t2PlusNu * w->jMinusHalfPlusH / w->jMinusHalf;
+        b = t2 * b / t2PlusNu * w->jPlusH / w->j;
+        f = f + (kNegative ? -p : p) * a + q * b;
         const Real last = std::fabs(q * b);
         if (last < kTolerance) {
             break;

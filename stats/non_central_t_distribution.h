@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stats/distribution.h"
+#include "stats/numeric_detail.h"
 #include "stats/t_distribution.h"
 
 namespace distrib {
@@ -64,42 +65,69 @@ private:
         Real gbCoefficient = 0;
         Real aCoefficient = 0;
         Real bCoefficient = 0;
+        // exponents of the powers of y and 1 - y: h, k0 + 1/2, k0 + 1 (Cdf);
+        // h - 1, k0 - 1/2, k0 (Density)
+        detail::FixedExponent exponentH;
+        detail::FixedExponent exponentHalfAbove;
+        detail::FixedExponent exponentOneAbove;
+        detail::FixedExponent exponentHMinusOne;
+        detail::FixedExponent exponentHalfBelow;
+        detail::FixedExponent exponentCentral;
     };
 
     SeriesConstants series_;
 
-    // The Poisson weights of one index j: P and Q of Cdf (with the factor 1/2), R (half the
-    // Poisson mass not yet summed once P is subtracted), and P and Q of Density (without it).
-    // They depend on nu and delta only, so each is computed once per SetParameters, by the very
-    // recurrences the runs would repeat at every point, and read by every later Cdf and Density.
-    struct PoissonWeights {
+    // The values of one index j that depend on nu and delta only: the Poisson weights P and Q
+    // of Cdf (with the factor 1/2), R (half the Poisson mass not yet summed once P is
+    // subtracted), P and Q of Density (without it), and the sums of j, 1/2 and h that the
+    // recurrences of the two runs divide and multiply by. They are computed once per
+    // SetParameters, by the very operations the runs would repeat at every point, and read by
+    // every later Cdf and Density; the runs then keep only their own recurrences in the x87
+    // registers.
+    struct IndexTerms {
         Real cdfP = 0;
         Real cdfQ = 0;
         Real cdfR = 0;
         Real densityP = 0;
         Real densityQ = 0;
+        Real j = 0;
+        Real jMinusHalf = 0;        // upward run
+        Real jPlusHalf = 0;
+        Real jPlusOne = 0;
+        Real jPlusThreeHalves = 0;  // downward run
+        Real jPlusTwo = 0;          // downward run
+        Real jMinusHalfPlusH = 0;   // upward run: j - 1/2 + h
+        Real jPlusHalfPlusH = 0;    // downward run: j + 1/2 + h
+        Real jPlusOnePlusH = 0;     // downward run: j + 1 + h
+        Real jPlusH = 0;            // upward run
     };
-    static PoissonWeights StepDown(PoissonWeights w, Real j, Real lambda);
-    static PoissonWeights StepUp(PoissonWeights w, Real j, Real lambda);
+    static void StepDown(const IndexTerms& previous, IndexTerms& next, Real j, Real lambda,
+                         Real h);
+    static void StepUp(const IndexTerms& previous, IndexTerms& next, Real j, Real lambda, Real h);
     // Computes the central weights and the downward run (first use after SetParameters).
     void PrepareWeights() const;
 
-    void DownwardBeyondTable(PoissonWeights* previous, Real j) const;
-    const PoissonWeights& UpwardBeyondTable(std::size_t i, Real j) const;
+    void DownwardBeyondTable(IndexTerms* previous, Real j) const;
+    const IndexTerms& UpwardBeyondTable(std::size_t i, std::int64_t j) const;
 
     struct SeriesPoint;
     Real CdfSeries(const SeriesPoint& point) const;
     Real DensitySeries(const SeriesPoint& point) const;
+    // The runs for the sign s of the point (s P is -P or P exactly, so s need not be kept).
+    template <bool kNegative>
+    Real CdfRuns(const SeriesPoint& point, Real f, Real ia, Real ib, Real ga, Real gb) const;
+    template <bool kNegative>
+    Real DensityRuns(const SeriesPoint& point, Real f, Real a, Real b) const;
 
     // Lazily filled caches (single caller at a time, like every query of the library). The
     // tables keep their capacity across SetParameters, so evaluations allocate nothing once they
     // have reached their size; beyond kMaxTabulatedWeights entries the weights are recomputed
     // from the last stored one by the same recurrence.
     mutable bool weightsReady_ = false;
-    mutable PoissonWeights centralWeights_;  // at k0; cdfR after the whole downward run
-    mutable std::vector<PoissonWeights> downwardWeights_;  // j = k0 - 1, k0 - 2, ..., k_low
-    mutable std::vector<PoissonWeights> upwardWeights_;    // j = k0 + 1, k0 + 2, ...
-    mutable PoissonWeights beyondTable_;  // the last upward weights computed past the table
+    mutable IndexTerms centralWeights_;  // at k0; cdfR after the whole downward run
+    mutable std::vector<IndexTerms> downwardWeights_;  // j = k0 - 1, k0 - 2, ..., k_low
+    mutable std::vector<IndexTerms> upwardWeights_;    // j = k0 + 1, k0 + 2, ...
+    mutable IndexTerms beyondTable_;  // the last upward weights computed past the table
     mutable bool meanReady_ = false;
     mutable Real mean_ = 0;
 };

@@ -74,6 +74,12 @@ Real UncheckedRealPower(Real base, Real exponent)
     return std::exp(exponent * std::log(base));
 }
 
+FixedExponent::FixedExponent(Real exponent)
+    : value(exponent), isZero(exponent == 0.0L), isWhole(IsWholeWithinRange(exponent)),
+      whole(isWhole ? static_cast<std::int32_t>(exponent) : 0)
+{
+}
+
 Real UncheckedRealPowerFromLog(Real base, Real exponent, Real lnBase)
 {
     if (exponent == 0.0L) {

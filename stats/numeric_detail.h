@@ -2,6 +2,7 @@
 // callers that test the result themselves (IncompleteBeta, the large-argument mends).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "stats/real.h"
@@ -13,5 +14,32 @@ Real UncheckedRealPower(Real base, Real exponent);
 
 // UncheckedRealPower with ln(base) supplied by the caller (the same branches and operations).
 Real UncheckedRealPowerFromLog(Real base, Real exponent, Real lnBase);
+
+// An exponent used at many bases, with the branches of UncheckedRealPowerFromLog that depend on
+// it alone decided once (the whole-number test converts to an integer, which on the x87 costs
+// two control-word loads).
+struct FixedExponent {
+    FixedExponent() = default;
+    explicit FixedExponent(Real exponent);
+    Real value = 0;
+    bool isZero = true;
+    bool isWhole = false;
+    std::int32_t whole = 0;
+};
+
+// UncheckedRealPowerFromLog(base, exponent.value, lnBase), the same branches in the same order.
+inline Real UncheckedRealPowerFromLog(Real base, const FixedExponent& exponent, Real lnBase)
+{
+    if (exponent.isZero) {
+        return 1.0L;
+    }
+    if (base == 0.0L && exponent.value > 0.0L) {
+        return 0.0L;
+    }
+    if (exponent.isWhole) {
+        return UncheckedIntegerPower(base, exponent.whole);
+    }
+    return std::exp(exponent.value * lnBase);
+}
 
 }  // namespace distrib::detail
