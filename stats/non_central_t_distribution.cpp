@@ -84,9 +84,13 @@ tNon_central_t_distribution::~tNon_central_t_distribution()
 bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
 {
     const bool result = tContinuous_distribution::SetParameters(p1, p2, p3);
+    const bool sameDegreesOfFreedom = DegreesOfFreedom == p1;
     DegreesOfFreedom = p1;
     NonCentrality = p2;
-    CentralT->SetParameters(p1, 0.0L, 0.0L);
+    if (!(sameDegreesOfFreedom && CentralT->DegreesOfFreedom == p1)) {
+        // (with the same nu, the central t would be left exactly as it is)
+        CentralT->SetParameters(p1, 0.0L, 0.0L);
+    }
 
     SeriesConstants c;
     if (!NearlyEqual(p2, 0.0L)) {
@@ -112,34 +116,62 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
         const Real k0 = c.central;
         c.h = p1 / 2.0L;
         c.lnLambda = std::log(lambda);
-        c.lnGammaH = LnGamma(c.h);
-        c.lnGammaHalf = LnGamma(k0 + 0.5L);
-        c.lnGammaOne = LnGamma(k0 + 1.0L);
-        c.lnGammaHalfPlusH = LnGamma(k0 + 0.5L + c.h);
-        c.lnGammaOnePlusH = LnGamma(k0 + 1.0L + c.h);
-        const Real lnGammaThreeHalves = LnGamma(k0 + 1.5L);
+        if (series_.ready && series_.central == c.central && series_.h == c.h) {
+            // The same k0 and nu as the last parameters (the usual case as an interval search
+            // narrows delta): the log-gamma values, coefficients and exponents are theirs.
+            c.lnGammaH = series_.lnGammaH;
+            c.lnGammaHalf = series_.lnGammaHalf;
+            c.lnGammaOne = series_.lnGammaOne;
+            c.lnGammaHalfPlusH = series_.lnGammaHalfPlusH;
+            c.lnGammaOnePlusH = series_.lnGammaOnePlusH;
+            c.lnGammaThreeHalves = series_.lnGammaThreeHalves;
+            c.gaLogCoefficient = series_.gaLogCoefficient;
+            c.gbLogCoefficient = series_.gbLogCoefficient;
+            c.aLogCoefficient = series_.aLogCoefficient;
+            c.bLogCoefficient = series_.bLogCoefficient;
+            c.gaCoefficient = series_.gaCoefficient;
+            c.gbCoefficient = series_.gbCoefficient;
+            c.aCoefficient = series_.aCoefficient;
+            c.bCoefficient = series_.bCoefficient;
+            c.exponentH = series_.exponentH;
+            c.exponentHalfAbove = series_.exponentHalfAbove;
+            c.exponentOneAbove = series_.exponentOneAbove;
+            c.exponentHMinusOne = series_.exponentHMinusOne;
+            c.exponentHalfBelow = series_.exponentHalfBelow;
+            c.exponentCentral = series_.exponentCentral;
+        } else {
+            c.lnGammaH = LnGamma(c.h);
+            c.lnGammaHalf = LnGamma(k0 + 0.5L);
+            c.lnGammaOne = LnGamma(k0 + 1.0L);
+            c.lnGammaHalfPlusH = LnGamma(k0 + 0.5L + c.h);
+            c.lnGammaOnePlusH = LnGamma(k0 + 1.0L + c.h);
+            c.lnGammaThreeHalves = LnGamma(k0 + 1.5L);
+            c.gaLogCoefficient = c.lnGammaHalfPlusH - c.lnGammaThreeHalves - c.lnGammaH;
+            c.gbLogCoefficient = c.lnGammaOnePlusH - LnGamma(k0 + 2.0L) - c.lnGammaH;
+            c.aLogCoefficient = c.lnGammaHalfPlusH - c.lnGammaHalf - c.lnGammaH;
+            c.bLogCoefficient = c.lnGammaOnePlusH - c.lnGammaOne - c.lnGammaH;
+            // may overflow for large nu and delta: BetaTermPrefactor then takes the logarithms
+            c.gaCoefficient = std::exp(c.gaLogCoefficient);
+            c.gbCoefficient = std::exp(c.gbLogCoefficient);
+            c.aCoefficient = std::exp(c.aLogCoefficient);
+            c.bCoefficient = std::exp(c.bLogCoefficient);
+            c.exponentH = detail::FixedExponent(c.h);
+            c.exponentHalfAbove = detail::FixedExponent(k0 + 0.5L);
+            c.exponentOneAbove = detail::FixedExponent(k0 + 1.0L);
+            c.exponentHMinusOne = detail::FixedExponent(c.h - 1.0L);
+            c.exponentHalfBelow = detail::FixedExponent(k0 - 0.5L);
+            c.exponentCentral = detail::FixedExponent(k0);
+        }
         c.poissonWeight = std::exp(k0 * c.lnLambda - lambda - c.lnGammaOne);
         c.halfNormalWeight =
-            std::exp(k0 * c.lnLambda - lambda - 0.5L * kLn2 - lnGammaThreeHalves);
-        c.gaLogCoefficient = c.lnGammaHalfPlusH - lnGammaThreeHalves - c.lnGammaH;
-        c.gbLogCoefficient = c.lnGammaOnePlusH - LnGamma(k0 + 2.0L) - c.lnGammaH;
-        c.aLogCoefficient = c.lnGammaHalfPlusH - c.lnGammaHalf - c.lnGammaH;
-        c.bLogCoefficient = c.lnGammaOnePlusH - c.lnGammaOne - c.lnGammaH;
-        // may overflow for large nu and delta: BetaTermPrefactor then takes the logarithms
-        c.gaCoefficient = std::exp(c.gaLogCoefficient);
-        c.gbCoefficient = std::exp(c.gbLogCoefficient);
-        c.aCoefficient = std::exp(c.aLogCoefficient);
-        c.bCoefficient = std::exp(c.bLogCoefficient);
-        c.exponentH = detail::FixedExponent(c.h);
-        c.exponentHalfAbove = detail::FixedExponent(k0 + 0.5L);
-        c.exponentOneAbove = detail::FixedExponent(k0 + 1.0L);
-        c.exponentHMinusOne = detail::FixedExponent(c.h - 1.0L);
-        c.exponentHalfBelow = detail::FixedExponent(k0 - 0.5L);
-        c.exponentCentral = detail::FixedExponent(k0);
+            std::exp(k0 * c.lnLambda - lambda - 0.5L * kLn2 - c.lnGammaThreeHalves);
     }
     series_ = c;
     weightsReady_ = false;
     meanReady_ = false;
+    if (!sameDegreesOfFreedom) {
+        meanFactorsReady_ = false;
+    }
     return result;
 }
 
@@ -642,15 +674,21 @@ bool tNon_central_t_distribution::HasVariance() const
     return DegreesOfFreedom > 2.0L;
 }
 
-// Kept until the next SetParameters (the search asks for it through Mean and Variance).
+// Kept until the next SetParameters (the search asks for it through Mean and Variance); its
+// two factors that depend on nu alone are kept while nu stays.
 Real tNon_central_t_distribution::Mean() const
 {
     if (meanReady_) {
         return mean_;
     }
-    const Real nu = DegreesOfFreedom;
-    const Real result = NonCentrality * std::sqrt(nu / 2.0L)
-        * std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L));
+    if (!meanFactorsReady_) {
+        const Real nu = DegreesOfFreedom;
+        meanRoot_ = std::sqrt(nu / 2.0L);
+        meanRatio_ = std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L));
+        meanFactorsReady_ = true;
+    }
+    // delta sqrt(nu/2) exp(LnGamma((nu - 1)/2) - LnGamma(nu/2)), left to right
+    const Real result = NonCentrality * meanRoot_ * meanRatio_;
     if (!std::isfinite(result)) {
         RaiseArithmeticFailure(result);
     }

@@ -57,6 +57,7 @@ private:
         Real lnGammaOne = 0;           // LnGamma(k0 + 1)
         Real lnGammaHalfPlusH = 0;     // LnGamma(k0 + 1/2 + h)
         Real lnGammaOnePlusH = 0;      // LnGamma(k0 + 1 + h)
+        Real lnGammaThreeHalves = 0;   // LnGamma(k0 + 3/2)
         Real gaLogCoefficient = 0;     // LnGamma(k0 + 1/2 + h) - LnGamma(k0 + 3/2) - LnGamma(h)
         Real gbLogCoefficient = 0;     // LnGamma(k0 + 1 + h) - LnGamma(k0 + 2) - LnGamma(h)
         Real aLogCoefficient = 0;      // LnGamma(k0 + 1/2 + h) - LnGamma(k0 + 1/2) - LnGamma(h)
@@ -130,6 +131,9 @@ private:
     mutable IndexTerms beyondTable_;  // the last upward weights computed past the table
     mutable bool meanReady_ = false;
     mutable Real mean_ = 0;
+    mutable bool meanFactorsReady_ = false;
+    mutable Real meanRoot_ = 0;   // sqrt(nu / 2)
+    mutable Real meanRatio_ = 0;  // exp(LnGamma((nu - 1)/2) - LnGamma(nu/2))
 };
 
 }  // namespace distrib
