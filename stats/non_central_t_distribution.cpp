@@ -87,6 +87,11 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
     const bool sameDegreesOfFreedom = DegreesOfFreedom == p1;
     DegreesOfFreedom = p1;
     NonCentrality = p2;
+    weightsReady_ = false;
+    meanReady_ = false;
+    if (!sameDegreesOfFreedom) {
+        meanFactorsReady_ = false;
+    }
     if (!(sameDegreesOfFreedom && CentralT->DegreesOfFreedom == p1)) {
         // (with the same nu, the central t would be left exactly as it is)
         CentralT->SetParameters(p1, 0.0L, 0.0L);
@@ -167,11 +172,6 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
             std::exp(k0 * c.lnLambda - lambda - 0.5L * kLn2 - c.lnGammaThreeHalves);
     }
     series_ = c;
-    weightsReady_ = false;
-    meanReady_ = false;
-    if (!sameDegreesOfFreedom) {
-        meanFactorsReady_ = false;
-    }
     return result;
 }
 
