@@ -1,7 +1,9 @@
 // Cost of one non-central t evaluation as the interval search uses it: Cdf, Density and
 // Quantile(0.975) at the parameters of a small (nu = 19, delta = 1) and a larger control sample
 // with a strong effect (nu = 49, delta = -6). Targets on the reference machine: Cdf and Density
-// at most 2 us each, Quantile at most 40 us.
+// at most 2 us each, Quantile at most 40 us. Also Quantile(0.975) for a small sample and a
+// non-centrality in the thousands (nu = 19, delta = 6000), where the upward run of Cdf needs
+// its tail cut-off to end in reasonable time.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -131,11 +133,26 @@ void BM_NonCentralTSetParametersQuantile(benchmark::State& state)
     SetLabel(state, c);
 }
 
+void BM_NonCentralTQuantile975LargeNonCentrality(benchmark::State& state)
+{
+    distrib::tNon_central_t_distribution d(19.0L, 6000.0L);
+    Real p = 0.975L;
+    benchmark::DoNotOptimize(d.Quantile(p));  // fills the object's tables of series terms
+    const AllocationCounter allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(d.Quantile(p));
+    }
+    allocations.Report(state);
+    state.SetLabel("nu=19 delta=6000");
+}
+
 }  // namespace
 
 BENCHMARK(BM_NonCentralTCdf)->DenseRange(0, 1);
 BENCHMARK(BM_NonCentralTDensity)->DenseRange(0, 1);
 BENCHMARK(BM_NonCentralTQuantile975)->DenseRange(0, 1);
 BENCHMARK(BM_NonCentralTSetParametersQuantile)->DenseRange(0, 1);
+BENCHMARK(BM_NonCentralTQuantile975LargeNonCentrality)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
