@@ -219,6 +219,7 @@ void tNon_central_t_distribution::StepUp(const IndexTerms& previous, IndexTerms&
     next.jPlusOne = j + 1.0L;
     next.jMinusHalfPlusH = j - 0.5L + h;
     next.jPlusH = j + h;
+    next.weightsVanish = cdfP == 0.0L && cdfQ == 0.0L;
 }
 
 // Central weights, then the whole downward run: its terms (the first kMaxTabulatedWeights of
@@ -441,29 +442,26 @@ Real tNon_central_t_distribution::CdfRuns(const SeriesPoint& point, Real f, Real
             table = upwardWeights_.data();
             tableSize = upwardWeights_.size();
         }
-        const Real p = w->cdfP;
-        const Real q = w->cdfQ;
-        const Real r = w->cdfR;
         ia = ia - ga;
         ib = ib - gb;
-        f = f + (kNegative ? -p : p) * ia + q * ib;
+        f = f + (kNegative ? -w->cdfP : w->cdfP) * ia + w->cdfQ * ib;
         ga = ga * y * w->jMinusHalfPlusH / w->jPlusHalf;
         gb = gb * y * w->jPlusH / w->jPlusOne;
-        const Real bound = (ia - ga) * r;
+        const Real bound = (ia - ga) * w->cdfR;
         if (bound < 2.5e-12L) {
             break;
         }
         if (!(std::isfinite(bound) && std::isfinite(f))) {
             RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
         }
-        if (p == 0.0L && q == 0.0L) {
+        if (w->weightsVanish) {  // P = Q = 0
             break;
         }
         if ((j & 1023) == 0 && w->j > lambda) {
             const Real absF = std::fabs(f);
             const Real unseen = absF * kTailScale;
-            if (absF >= kSmallestScaledF && p * (std::fabs(ia) + 1.0L) < unseen
-                && q * (std::fabs(ib) + 1.0L) < unseen) {
+            if (absF >= kSmallestScaledF && w->cdfP * (std::fabs(ia) + 1.0L) < unseen
+                && w->cdfQ * (std::fabs(ib) + 1.0L) < unseen) {
                 break;
             }
         }

@@ -101,6 +101,7 @@ private:
         Real jPlusHalfPlusH = 0;    // downward run: j + 1/2 + h
         Real jPlusOnePlusH = 0;     // downward run: j + 1 + h
         Real jPlusH = 0;            // upward run
+        bool weightsVanish = false;  // upward run: P and Q of Cdf have underflowed to 0
     };
     static void StepDown(const IndexTerms& previous, IndexTerms& next, Real j, Real lambda,
                          Real h);
