@@ -34,6 +34,8 @@ Real UncheckedLnGamma(Real x)
 // every pass. Stop: |az - aold| < kTolerance * |az|; no iteration cap. A non-finite intermediate
 // would make the stop test fail for ever (NaN) or freeze the recurrence (an infinite bpp turns
 // am, bm, az into 0): the pass then ends the fraction with NaN.
+// bz is 1 from the second pass on, where bz + d bm is formed as 1 + d bm and bp + d bz as bp + d
+// (d 1 = d exactly): the same values, with one value less to carry between passes.
 Real UncheckedBetaContinuedFraction(Real x, Real a, Real b)
 {
     Real am = 1.0L;
@@ -42,17 +44,19 @@ Real UncheckedBetaContinuedFraction(Real x, Real a, Real b)
     const Real qab = a + b;
     const Real qap = a + 1.0L;
     const Real qam = a - 1.0L;
-    Real bz = 1.0L - qab * x / qap;
+    const Real bz = 1.0L - qab * x / qap;  // first pass only
     Real aold = 0.0L;
     Real m = 1.0L;
+    bool firstPass = true;
     do {
         const Real tem = m + m;
         Real d = m * (b - m) * x / ((qam + tem) * (a + tem));
         const Real ap = az + d * am;
-        const Real bp = bz + d * bm;
+        const Real bp = firstPass ? bz + d * bm : 1.0L + d * bm;
         d = -(a + m) * (qab + m) * x / ((qap + tem) * (a + tem));
         const Real app = ap + d * az;
-        const Real bpp = bp + d * bz;
+        const Real bpp = firstPass ? bp + d * bz : bp + d;
+        firstPass = false;
         if (!(std::isfinite(ap) && std::isfinite(bp) && std::isfinite(app) && std::isfinite(bpp))) {
             return std::nanl("");
         }
@@ -60,7 +64,6 @@ Real UncheckedBetaContinuedFraction(Real x, Real a, Real b)
         am = ap / bpp;
         bm = bp / bpp;
         az = app / bpp;
-        bz = 1.0L;
         m = m + 1.0L;
         if (!std::isfinite(az)) {
             return az;
