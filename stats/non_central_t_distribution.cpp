@@ -28,6 +28,12 @@
 // (Ia - Ga) R < 2.5e-12, with R half the Poisson mass not yet summed, is AS 243's error bound
 // 2 s (xodd - godd) < errmax with errmax = 5e-12. The density is the term-by-term derivative of
 // the same series.
+//
+// Everything of an index j that does not depend on the point (the Poisson weights, the mass R
+// not yet summed, the sums of j, 1/2 and h) is tabulated once per SetParameters by the very
+// operations the runs would repeat, so that a run carries only the recurrences of the point
+// (Ga, Gb, Ia, Ib or A, B) and the sum: on the x87, whose eight registers hold no more than one
+// run's values, these chains of dependent divisions set the pace.
 
 namespace distrib {
 
@@ -35,8 +41,9 @@ namespace {
 
 constexpr Real kLn2 = 0.693147180559945309417232121458176568L;
 
-// Index terms kept per run (240 bytes each): enough for the 8 sqrt(lambda) downward terms up to
-// delta of about 5800; beyond, the recurrences continue from the last stored entry.
+// Index terms kept per run (256 bytes each, at most 8 MiB): enough for the 8 sqrt(lambda)
+// downward terms up to delta of about 5800; beyond, the recurrences continue from the last
+// stored entry.
 constexpr std::size_t kMaxTabulatedWeights = std::size_t{1} << 15;
 constexpr std::size_t kReservedWeights = 256;
 
