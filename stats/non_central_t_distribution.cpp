@@ -41,10 +41,12 @@ namespace {
 
 constexpr Real kLn2 = 0.693147180559945309417232121458176568L;
 
-// Index terms kept per run (256 bytes each, at most 8 MiB): enough for the 8 sqrt(lambda)
-// downward terms up to delta of about 5800; beyond, the recurrences continue from the last
-// stored entry.
-constexpr std::size_t kMaxTabulatedWeights = std::size_t{1} << 15;
+// Index terms kept per run (256 bytes each, at most 512 KiB, which stays in the cache): enough
+// for the 8 sqrt(lambda) downward terms up to delta of about 360. For larger non-centralities
+// the runs form the weights themselves, by the same recurrences; reading them from tables of
+// many megabytes would cost more than the divisions it saves. An upward run longer than the
+// table continues from its last entry.
+constexpr std::size_t kMaxTabulatedWeights = 2048;
 constexpr std::size_t kReservedWeights = 256;
 
 // coefficient * y^p * (1 - y)^q, left to right as written, with the powers of RealPower. For
@@ -229,9 +231,9 @@ void tNon_central_t_distribution::StepUp(const IndexTerms& previous, IndexTerms&
     next.weightsVanish = cdfP == 0.0L && cdfQ == 0.0L;
 }
 
-// Central weights, then the whole downward run: its terms (the first kMaxTabulatedWeights of
-// them) and R after it, where the upward run of Cdf continues. The upward table starts empty and
-// grows as the runs need it.
+// Central weights, then, when the downward run fits in the table, its terms and R after it,
+// where the upward run of Cdf continues. The upward table starts empty and grows as the runs
+// need it.
 void tNon_central_t_distribution::PrepareWeights() const
 {
     const SeriesConstants& c = series_;
@@ -242,34 +244,22 @@ void tNon_central_t_distribution::PrepareWeights() const
     central.densityP = c.poissonWeight;
     central.densityQ = c.d * c.halfNormalWeight;
     const std::int64_t count = std::int64_t{c.central} - std::int64_t{c.low};
-    const std::size_t tabulated =
-        count > 0 ? std::min(static_cast<std::size_t>(count), kMaxTabulatedWeights) : 0;
     upwardWeights_.clear();
-    downwardWeights_.resize(tabulated);
-    IndexTerms* table = downwardWeights_.data();
-    Real lastR = central.cdfR;
-    std::int64_t j = std::int64_t{c.central} - 1;
-    for (std::size_t i = 0; i < tabulated; ++i, --j) {
-        StepDown(i == 0 ? central : table[i - 1], table[i], static_cast<Real>(j), c.lambda, c.h);
-        lastR = table[i].cdfR;
-    }
-    if (j >= c.low) {
-        IndexTerms beyond = tabulated > 0 ? table[tabulated - 1] : central;
-        for (; j >= c.low; --j) {
-            StepDown(beyond, beyond, static_cast<Real>(j), c.lambda, c.h);
+    downwardWeights_.clear();
+    tabulated_ = count <= static_cast<std::int64_t>(kMaxTabulatedWeights);
+    if (tabulated_ && count > 0) {
+        const std::size_t size = static_cast<std::size_t>(count);
+        downwardWeights_.resize(size);
+        IndexTerms* table = downwardWeights_.data();
+        std::int64_t j = std::int64_t{c.central} - 1;
+        for (std::size_t i = 0; i < size; ++i, --j) {
+            StepDown(i == 0 ? central : table[i - 1], table[i], static_cast<Real>(j), c.lambda,
+                     c.h);
         }
-        lastR = beyond.cdfR;
+        central.cdfR = table[size - 1].cdfR;
     }
-    central.cdfR = lastR;
     centralWeights_ = central;
     weightsReady_ = true;
-}
-
-// Terms of downward pass i (j = k0 - 1 - i) past the table: by the recurrence from the
-// previous pass's terms, which the caller keeps in *previous (the last table entry at first).
-void tNon_central_t_distribution::DownwardBeyondTable(IndexTerms* previous, Real j) const
-{
-    StepDown(*previous, *previous, j, series_.lambda, series_.h);
 }
 
 // Terms of upward pass i (j = k0 + 1 + i) when i is past the end of the table: the table is
@@ -355,6 +345,9 @@ Real tNon_central_t_distribution::CdfSeries(const SeriesPoint& point) const
                                 detail::UncheckedRealPowerFromLog(y, c.exponentOneAbove, lnY),
                                 powerOfOneMinusY, k0 + 1.0L, h, lnY, lnOneMinusY);
     const Real f = c.lowerTail + s * p * ia + q * ib;
+    if (!tabulated_) {
+        return CdfRunsByRecurrence(point, f, ia, ib, ga, gb);
+    }
     return s < 0.0L ? CdfRuns<true>(point, f, ia, ib, ga, gb)
                     : CdfRuns<false>(point, f, ia, ib, ga, gb);
 }
@@ -372,18 +365,11 @@ Real tNon_central_t_distribution::CdfRuns(const SeriesPoint& point, Real f, Real
 
     // Downward run, k0 - 1 down to k_low.
     {
+        // (tabulated: the table holds every pass, j = k0 - 1 - i)
         const IndexTerms* table = downwardWeights_.data();
         const std::size_t tableSize = downwardWeights_.size();
-        IndexTerms beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
-        std::size_t i = 0;
-        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j, ++i) {
-            const IndexTerms* w;
-            if (i < tableSize) {
-                w = table + i;
-            } else {
-                DownwardBeyondTable(&beyond, static_cast<Real>(j));
-                w = &beyond;
-            }
+        for (std::size_t i = 0; i < tableSize; ++i) {
+            const IndexTerms* w = table + i;
             const Real p = w->cdfP;
             const Real q = w->cdfQ;
             if (y > 0.0L) {
@@ -479,6 +465,133 @@ Real tNon_central_t_distribution::CdfRuns(const SeriesPoint& point, Real f, Real
     return f;
 }
 
+// The runs of Cdf for non-centralities whose tables would not stay in the cache: the weights P,
+// Q and R are formed pass by pass from the central ones, with the sums of j, 1/2 and h, exactly
+// as the tables hold them; the stop tests are those of CdfRuns (see there).
+Real tNon_central_t_distribution::CdfRunsByRecurrence(const SeriesPoint& point, Real f, Real ia,
+                                                      Real ib, Real ga, Real gb) const
+{
+    constexpr Real kTailScale = 0x1p-68L;
+    constexpr Real kSmallestScaledF = 0x1p-16300L;
+    const SeriesConstants& c = series_;
+    const Real lambda = c.lambda;
+    const Real h = c.h;
+    const Real y = point.y;
+    const Real s = point.s;
+    Real p = centralWeights_.cdfP;
+    Real q = centralWeights_.cdfQ;
+    Real r = 0.5L - p;
+    const Real p0 = p, q0 = q, ia0 = ia, ib0 = ib, ga0 = ga, gb0 = gb;
+
+    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * (jr + 1.0L) / lambda;
+        q = q * (jr + 1.5L) / lambda;
+        r = r - p;
+        if (y > 0.0L) {
+            ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
+            gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+        }
+        ia = ia + ga;
+        ib = ib + gb;
+        f = f + s * p * ia + q * ib;
+    }
+    if (!std::isfinite(f)) {
+        RaiseArithmeticFailure(f);
+    }
+
+    p = p0;
+    q = q0;
+    ia = ia0;
+    ib = ib0;
+    ga = ga0;
+    gb = gb0;
+    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * lambda / jr;
+        q = q * lambda / (jr + 0.5L);
+        r = r - p;
+        ia = ia - ga;
+        ib = ib - gb;
+        f = f + s * p * ia + q * ib;
+        ga = ga * y * (jr - 0.5L + h) / (jr + 0.5L);
+        gb = gb * y * (jr + h) / (jr + 1.0L);
+        const Real bound = (ia - ga) * r;
+        if (bound < 2.5e-12L) {
+            break;
+        }
+        if (!(std::isfinite(bound) && std::isfinite(f))) {
+            RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
+        }
+        if (p == 0.0L && q == 0.0L) {
+            break;
+        }
+        if ((j & 1023) == 0 && jr > lambda) {
+            const Real absF = std::fabs(f);
+            const Real unseen = absF * kTailScale;
+            if (absF >= kSmallestScaledF && p * (std::fabs(ia) + 1.0L) < unseen
+                && q * (std::fabs(ib) + 1.0L) < unseen) {
+                break;
+            }
+        }
+    }
+    if (!std::isfinite(f)) {
+        RaiseArithmeticFailure(f);
+    }
+    return f;
+}
+
+// The runs of Density for non-centralities without tables (see CdfRunsByRecurrence).
+Real tNon_central_t_distribution::DensityRunsByRecurrence(const SeriesPoint& point, Real f, Real a,
+                                                          Real b) const
+{
+    const SeriesConstants& c = series_;
+    const Real lambda = c.lambda;
+    const Real h = c.h;
+    const Real nu = DegreesOfFreedom;
+    const Real t2 = point.t2;
+    const Real s = point.s;
+    Real p = centralWeights_.densityP;
+    Real q = centralWeights_.densityQ;
+    const Real p0 = p, q0 = q, a0 = a, b0 = b;
+
+    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * (jr + 1.0L) / lambda;
+        q = q * (jr + 1.5L) / lambda;
+        a = a * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
+        b = b * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
+        f = f + s * p * a + q * b;
+    }
+    if (!std::isfinite(f)) {
+        RaiseArithmeticFailure(f);
+    }
+
+    p = p0;
+    q = q0;
+    a = a0;
+    b = b0;
+    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * lambda / jr;
+        q = q * lambda / (jr + 0.5L);
+        a = t2 * a / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
+        b = t2 * b / (t2 + nu) * (jr + h) / jr;
+        f = f + s * p * a + q * b;
+        const Real last = std::fabs(q * b);
+        if (last < kTolerance) {
+            break;
+        }
+        if (!(std::isfinite(last) && std::isfinite(f))) {
+            RaiseArithmeticFailure(std::isfinite(f) ? last : f);
+        }
+    }
+    if (!std::isfinite(f)) {
+        RaiseArithmeticFailure(f);
+    }
+    return f;
+}
+
 Real tNon_central_t_distribution::Cdf(Real x) const
 {
     if (NearlyEqual(NonCentrality, 0.0L)) {
@@ -527,6 +640,9 @@ Real tNon_central_t_distribution::DensitySeries(const SeriesPoint& point) const
                                      powerOfOneMinusY, k0, h - 1.0L, lnY, lnOneMinusY)
         * nu / sq * t;
     const Real f = s * p * a + q * b;
+    if (!tabulated_) {
+        return DensityRunsByRecurrence(point, f, a, b);
+    }
     return s < 0.0L ? DensityRuns<true>(point, f, a, b) : DensityRuns<false>(point, f, a, b);
 }
 
@@ -543,18 +659,11 @@ Real tNon_central_t_distribution::DensityRuns(const SeriesPoint& point, Real f, 
 
     // Downward run, k0 - 1 down to k_low.
     {
+        // (tabulated: the table holds every pass, j = k0 - 1 - i)
         const IndexTerms* table = downwardWeights_.data();
         const std::size_t tableSize = downwardWeights_.size();
-        IndexTerms beyond = tableSize > 0 ? downwardWeights_.back() : centralWeights_;
-        std::size_t i = 0;
-        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j, ++i) {
-            const IndexTerms* w;
-            if (i < tableSize) {
-                w = table + i;
-            } else {
-                DownwardBeyondTable(&beyond, static_cast<Real>(j));
-                w = &beyond;
-            }
+        for (std::size_t i = 0; i < tableSize; ++i) {
+            const IndexTerms* w = table + i;
             const Real p = w->densityP;
             const Real q = w->densityQ;
             a = a * t2PlusNu / t2 * w->jPlusHalf / w->jPlusHalfPlusH;

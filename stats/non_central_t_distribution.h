@@ -109,7 +109,6 @@ private:
     // Computes the central weights and the downward run (first use after SetParameters).
     void PrepareWeights() const;
 
-    void DownwardBeyondTable(IndexTerms* previous, Real j) const;
     const IndexTerms& UpwardBeyondTable(std::size_t i, std::int64_t j) const;
 
     struct SeriesPoint;
@@ -120,12 +119,19 @@ private:
     Real CdfRuns(const SeriesPoint& point, Real f, Real ia, Real ib, Real ga, Real gb) const;
     template <bool kNegative>
     Real DensityRuns(const SeriesPoint& point, Real f, Real a, Real b) const;
+    // The same runs with the weights formed pass by pass (non-centralities too large for the
+    // tables).
+    Real CdfRunsByRecurrence(const SeriesPoint& point, Real f, Real ia, Real ib, Real ga,
+                             Real gb) const;
+    Real DensityRunsByRecurrence(const SeriesPoint& point, Real f, Real a, Real b) const;
 
     // Lazily filled caches (single caller at a time, like every query of the library). The
     // tables keep their capacity across SetParameters, so evaluations allocate nothing once they
-    // have reached their size; beyond kMaxTabulatedWeights entries the weights are recomputed
-    // from the last stored one by the same recurrence.
+    // have reached their size. They are used only while the downward run fits in them (the
+    // runs then read every weight); an upward run longer than its table continues from the
+    // last stored entry by the same recurrence.
     mutable bool weightsReady_ = false;
+    mutable bool tabulated_ = false;  // the downward run fits in the table
     mutable IndexTerms centralWeights_;  // at k0; cdfR after the whole downward run
     mutable std::vector<IndexTerms> downwardWeights_;  // j = k0 - 1, k0 - 2, ..., k_low
     mutable std::vector<IndexTerms> upwardWeights_;    // j = k0 + 1, k0 + 2, ...
