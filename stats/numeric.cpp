@@ -80,20 +80,6 @@ FixedExponent::FixedExponent(Real exponent)
 {
 }
 
-Real UncheckedRealPowerFromLog(Real base, Real exponent, Real lnBase)
-{
-    if (exponent == 0.0L) {
-        return 1.0L;
-    }
-    if (base == 0.0L && exponent > 0.0L) {
-        return 0.0L;
-    }
-    if (IsWholeWithinRange(exponent)) {
-        return UncheckedIntegerPower(base, static_cast<std::int32_t>(exponent));
-    }
-    return std::exp(exponent * lnBase);
-}
-
 }  // namespace detail
 
 Real IntegerPower(Real base, std::int32_t n)

@@ -12,11 +12,8 @@ namespace distrib::detail {
 Real UncheckedIntegerPower(Real base, std::int32_t n);
 Real UncheckedRealPower(Real base, Real exponent);
 
-// UncheckedRealPower with ln(base) supplied by the caller (the same branches and operations).
-Real UncheckedRealPowerFromLog(Real base, Real exponent, Real lnBase);
-
-// An exponent used at many bases, with the branches of UncheckedRealPowerFromLog that depend on
-// it alone decided once (the whole-number test converts to an integer, which on the x87 costs
+// An exponent used at many bases, with the branches of UncheckedRealPower that depend on it
+// alone decided once (the whole-number test converts to an integer, which on the x87 costs
 // two control-word loads).
 struct FixedExponent {
     FixedExponent() = default;
@@ -27,7 +24,8 @@ struct FixedExponent {
     std::int32_t whole = 0;
 };
 
-// UncheckedRealPowerFromLog(base, exponent.value, lnBase), the same branches in the same order.
+// UncheckedRealPower(base, exponent.value) with ln(base) supplied by the caller: the same
+// branches in the same order, and the same operations.
 inline Real UncheckedRealPowerFromLog(Real base, const FixedExponent& exponent, Real lnBase)
 {
     if (exponent.isZero) {
