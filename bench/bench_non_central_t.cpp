@@ -77,46 +77,39 @@ void SetLabel(benchmark::State& state, const Case& c)
                    + " delta=" + std::to_string(static_cast<double>(c.delta)));
 }
 
-void BM_NonCentralTCdf(benchmark::State& state)
+// One evaluation of `operation` on the case's distribution: Cdf(x), Density(x) or
+// Quantile(0.975).
+template <typename Operation>
+void PointEvaluation(benchmark::State& state, Real argument, Operation operation)
 {
     const Case& c = kCases[state.range(0)];
     distrib::tNon_central_t_distribution d(c.nu, c.delta);
-    Real x = c.x;
     const AllocationCounter allocations;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(d.Cdf(x));
+        benchmark::DoNotOptimize(argument);
+        benchmark::DoNotOptimize(operation(d, argument));
     }
     allocations.Report(state);
     SetLabel(state, c);
+}
+
+using Distribution = distrib::tNon_central_t_distribution;
+
+void BM_NonCentralTCdf(benchmark::State& state)
+{
+    PointEvaluation(state, kCases[state.range(0)].x,
+                    [](const Distribution& d, Real x) { return d.Cdf(x); });
 }
 
 void BM_NonCentralTDensity(benchmark::State& state)
 {
-    const Case& c = kCases[state.range(0)];
-    distrib::tNon_central_t_distribution d(c.nu, c.delta);
-    Real x = c.x;
-    const AllocationCounter allocations;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(d.Density(x));
-    }
-    allocations.Report(state);
-    SetLabel(state, c);
+    PointEvaluation(state, kCases[state.range(0)].x,
+                    [](const Distribution& d, Real x) { return d.Density(x); });
 }
 
 void BM_NonCentralTQuantile975(benchmark::State& state)
 {
-    const Case& c = kCases[state.range(0)];
-    distrib::tNon_central_t_distribution d(c.nu, c.delta);
-    Real p = 0.975L;
-    const AllocationCounter allocations;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(p);
-        benchmark::DoNotOptimize(d.Quantile(p));
-    }
-    allocations.Report(state);
-    SetLabel(state, c);
+    PointEvaluation(state, 0.975L, [](const Distribution& d, Real p) { return d.Quantile(p); });
 }
 
 // One step of the interval search: re-parameterize, then the quantile.
