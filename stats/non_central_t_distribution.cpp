@@ -68,6 +68,33 @@ Real BetaTermPrefactor(Real coefficient, Real logCoefficient, Real powerOfY,
     return summed;
 }
 
+// The upward run of the Density series by its recurrences, from index `first` on, with the
+// weights p, q and the terms a, b of index first - 1: at least one pass, ending once
+// |Q B| < kTolerance. The sum f must stay finite.
+Real DensityUpwardRun(Real f, Real p, Real q, Real a, Real b, std::int64_t first, Real lambda,
+                      Real h, Real nu, Real t2, Real s)
+{
+    for (std::int64_t j = first;; ++j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * lambda / jr;
+        q = q * lambda / (jr + 0.5L);
+        a = t2 * a / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
+        b = t2 * b / (t2 + nu) * (jr + h) / jr;
+        f = f + s * p * a + q * b;
+        const Real last = std::fabs(q * b);
+        if (last < kTolerance) {
+            break;
+        }
+        if (!(std::isfinite(last) && std::isfinite(f))) {
+            RaiseArithmeticFailure(std::isfinite(f) ? last : f);
+        }
+    }
+    if (!std::isfinite(f)) {
+        RaiseArithmeticFailure(f);
+    }
+    return f;
+}
+
 }  // namespace
 
 tNon_central_t_distribution::tNon_central_t_distribution(Real nu, Real delta)
@@ -571,25 +598,7 @@ Real tNon_central_t_distribution::DensityRunsByRecurrence(const SeriesPoint& poi
     q = q0;
     a = a0;
     b = b0;
-    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * lambda / jr;
-        q = q * lambda / (jr + 0.5L);
-        a = t2 * a / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
-        b = t2 * b / (t2 + nu) * (jr + h) / jr;
-        f = f + s * p * a + q * b;
-        const Real last = std::fabs(q * b);
-        if (last < kTolerance) {
-            break;
-        }
-        if (!(std::isfinite(last) && std::isfinite(f))) {
-            RaiseArithmeticFailure(std::isfinite(f) ? last : f);
-        }
-    }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
-    }
-    return f;
+    return DensityUpwardRun(f, p, q, a, b, std::int64_t{c.central} + 1, lambda, h, nu, t2, s);
 }
 
 Real tNon_central_t_distribution::Cdf(Real x) const
@@ -739,25 +748,7 @@ Real tNon_central_t_distribution::Density(Real x) const
     Real b = 0.0L;
     Real f = s * p * a + q * b;
     // No downward run (k0 = 0); the upward run ends after its first pass, where B = 0.
-    for (std::int64_t j = 1;; ++j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * lambda / jr;
-        q = q * lambda / (jr + 0.5L);
-        a = t2 * a / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
-        b = t2 * b / (t2 + nu) * (jr + h) / jr;
-        f = f + s * p * a + q * b;
-        const Real last = std::fabs(q * b);
-        if (last < kTolerance) {
-            break;
-        }
-        if (!(std::isfinite(last) && std::isfinite(f))) {
-            RaiseArithmeticFailure(std::isfinite(f) ? last : f);
-        }
-    }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
-    }
-    return f;
+    return DensityUpwardRun(f, p, q, a, b, 1, lambda, h, nu, t2, s);
 }
 
 // Cdf and Density at one point for the Newton steps: the point's logarithms are taken once and
