@@ -127,8 +127,26 @@ bool CheckSampleSize(const std::string& caption, double value, char decimalSepar
     return false;
 }
 
-CaseReading ReadCaseRecord(const ComputeRequest& request, UserFeedback& feedback)
+namespace {
+
+// Keeps the first refusal text of a validation step instead of showing it.
+class RefusalCollector final : public UserFeedback {
+public:
+    std::string text;
+    void ShowWarning(const std::string& message) override
+    {
+        if (text.empty()) {
+            text = message;
+        }
+    }
+    void Beep() override {}
+};
+
+}  // namespace
+
+CaseReading ReadCaseRecord(const ComputeRequest& request)
 {
+    RefusalCollector feedback;
     CaseReading reading;
     CaseRecord& record = reading.Record;
     const char separator = request.decimalSeparator;
@@ -144,6 +162,7 @@ CaseReading ReadCaseRecord(const ComputeRequest& request, UserFeedback& feedback
     };
     const auto fail = [&](int k) {
         reading.FailedInput = k;
+        reading.Refusal = feedback.text;
         return reading;
     };
 

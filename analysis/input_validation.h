@@ -42,15 +42,16 @@ bool CheckSampleSize(const std::string& caption, double value, char decimalSepar
                      UserFeedback& feedback);
 
 // Result of ReadCaseRecord: the validated record, or the number (1..8) of the first input that
-// failed (FailedInput 0 means the record is valid).
+// failed together with the refusal's message text (FailedInput 0 means the record is valid).
 struct CaseReading {
     CaseRecord Record;
     int FailedInput = 0;
+    std::string Refusal;  // the warning text for the refused input ('\r' is a line break)
 };
 
 // Examines the inputs strictly in order (1..8, as InputCount allows; input 6 always) and stops
-// at the first failure, whose message has then been shown.
-CaseReading ReadCaseRecord(const ComputeRequest& request, UserFeedback& feedback);
+// at the first failure. Nothing is shown: the caller shows the refusal and moves the focus.
+CaseReading ReadCaseRecord(const ComputeRequest& request);
 
 // Keystroke filter: backspace, tab, carriage return, '-', '.' and the digits pass unchanged;
 // any other character beeps, shows the input-error message and gives '\0'.

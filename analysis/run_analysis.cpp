@@ -13,8 +13,9 @@ void RunAnalysis(RunHost& host)
     const ComputeRequest request = host.ReadRequest();
 
     // 1. Validate; the first bad input has shown its message.
-    const CaseReading reading = ReadCaseRecord(request, host);
+    const CaseReading reading = ReadCaseRecord(request);
     if (reading.FailedInput != 0) {
+        host.ShowWarning(reading.Refusal);
         host.FocusInput(reading.FailedInput);
         return;
     }

@@ -339,8 +339,9 @@ private:
     {
         CollectingFeedback feedback;
         try {
-            const CaseReading reading = ReadCaseRecord(request, feedback);
+            const CaseReading reading = ReadCaseRecord(request);
             if (reading.FailedInput != 0) {
+                feedback.ShowWarning(reading.Refusal);
                 PrintMessages(input, feedback.messages, reading.FailedInput);
                 anyBad_ = true;
                 return;

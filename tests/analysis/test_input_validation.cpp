@@ -147,11 +147,10 @@ TEST(RangeChecks, AcceptAndRefuseAtTheirBounds)
 
 TEST(ReadCaseRecord, ValidCaseFillsTheRecord)
 {
-    RecordingFeedback feedback;
-    const CaseReading reading = ReadCaseRecord(
-        MakeRequest({"100", "15", "98", "12", "0.6", "20", "80", "95"}), feedback);
+    const CaseReading reading =
+        ReadCaseRecord(MakeRequest({"100", "15", "98", "12", "0.6", "20", "80", "95"}));
     ASSERT_EQ(reading.FailedInput, 0);
-    EXPECT_TRUE(feedback.warnings.empty());
+    EXPECT_TRUE(reading.Refusal.empty());
     const CaseRecord& r = reading.Record;
     EXPECT_EQ(r.MeanX, 100);
     EXPECT_EQ(r.SdX, 15);
@@ -163,7 +162,7 @@ TEST(ReadCaseRecord, ValidCaseFillsTheRecord)
     EXPECT_EQ(r.PatientY, 95);
 }
 
-TEST(ReadCaseRecord, StopsAtTheFirstBadInputWithOneMessage)
+TEST(ReadCaseRecord, StopsAtTheFirstBadInputAndReturnsItsRefusal)
 {
     struct Row {
         std::vector<std::string> texts;
@@ -180,10 +179,24 @@ TEST(ReadCaseRecord, StopsAtTheFirstBadInputWithOneMessage)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.failed);
-        RecordingFeedback feedback;
-        const CaseReading reading = ReadCaseRecord(MakeRequest(row.texts), feedback);
+        const ComputeRequest request = MakeRequest(row.texts);
+        const CaseReading reading = ReadCaseRecord(request);
         EXPECT_EQ(reading.FailedInput, row.failed);
-        EXPECT_EQ(feedback.warnings.size(), 1U);
+        // The refusal is the message that the failing step shows on its own.
+        const InputField& field = request.inputs[static_cast<std::size_t>(row.failed - 1)];
+        RecordingFeedback shown;
+        const ParsedInput parsed = ParseInputValue(field.text, field.caption, shown);
+        if (!parsed.ParseFailed) {
+            if (row.failed == 5) {
+                CheckCorrelation(field.caption, parsed.Value, '.', shown);
+            } else if (row.failed == 6) {
+                CheckSampleSize(field.caption, parsed.Value, '.', shown);
+            } else {
+                CheckStandardDeviation(field.caption, parsed.Value, '.', shown);
+            }
+        }
+        ASSERT_EQ(shown.warnings.size(), 1U);
+        EXPECT_EQ(reading.Refusal, shown.warnings[0]);
     }
 }
 
@@ -191,11 +204,10 @@ TEST(ReadCaseRecord, InputsBeyondInputCountAreNotExaminedButInput6Always)
 {
     ComputeRequest request = MakeRequest({"1", "1", "", "", "", "x", "", ""});
     request.InputCount = 2;
-    RecordingFeedback feedback;
-    EXPECT_EQ(ReadCaseRecord(request, feedback).FailedInput, 6);
+    EXPECT_EQ(ReadCaseRecord(request).FailedInput, 6);
 
     request.inputs[5].text = "10";
-    const CaseReading reading = ReadCaseRecord(request, feedback);
+    const CaseReading reading = ReadCaseRecord(request);
     EXPECT_EQ(reading.FailedInput, 0);
     EXPECT_EQ(reading.Record.SampleSize, 10);
     EXPECT_EQ(reading.Record.MeanY, 0);

@@ -65,7 +65,7 @@ std::string WindowText(const std::vector<ComputeRequest>& requests)
     bool empty = true;
     for (const ComputeRequest& request : requests) {
         SilentFeedback feedback;
-        const CaseReading reading = ReadCaseRecord(request, feedback);
+        const CaseReading reading = ReadCaseRecord(request);
         const AnalysisResult result =
             ComputeAnalysis(reading.Record, request.testChoice, feedback);
         for (const std::string& line : BuildReportLines(request, result, empty)) {
