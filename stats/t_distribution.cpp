@@ -49,9 +49,12 @@ bool tT_distribution::SetParameters(Real p1, Real p2, Real p3)
         if (std::isfinite(written)) {
             RatioBound = written;
         } else {
-            RatioBound = std::exp(0.5L * std::log(2.0L * nu)
-                                  + (nu - 1.0L) / 4.0L * std::log(nu - 1.0L)
-                                  - (nu + 1.0L) / 4.0L * std::log(nu + 1.0L));
+            // ln(nu -+ 1) = ln nu + ln(1 -+ 1/nu): the three ln nu terms cancel exactly, so
+            // they are left out rather than subtracted (at nu near 2^31 each is about 1e10,
+            // and their difference would keep only nine digits).
+            RatioBound = std::exp(0.5L * std::log(2.0L)
+                                  + (nu - 1.0L) / 4.0L * std::log1p(-1.0L / nu)
+                                  - (nu + 1.0L) / 4.0L * std::log1p(1.0L / nu));
         }
     } else {
         RatioBound = std::sqrt(nu / 2.0L);
