@@ -1,20 +1,10 @@
 #include "ui/results/results_file.h"
 
-#include <stdexcept>
-
-#include <QFile>
 #include <QStringEncoder>
 
+#include "ui/replace_file.h"
+
 namespace peltaro {
-
-namespace {
-
-[[noreturn]] void ThrowFileError(const QFile& file)
-{
-    throw std::runtime_error(file.errorString().toStdString());
-}
-
-}  // namespace
 
 QByteArray ResultsFileBytes(const QString& text)
 {
@@ -27,16 +17,7 @@ QByteArray ResultsFileBytes(const QString& text)
 
 void WriteResultsFile(const QString& path, const QString& text)
 {
-    const QByteArray bytes = ResultsFileBytes(text);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ThrowFileError(file);
-    if (file.write(bytes) != bytes.size())
-        ThrowFileError(file);
-    // close() flushes; a failure to write the buffered bytes shows only in error().
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        ThrowFileError(file);
+    ReplaceFileContents(path, ResultsFileBytes(text), ExistingFile::Overwrite);
 }
 
 }  // namespace peltaro

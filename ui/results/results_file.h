@@ -11,10 +11,10 @@ namespace peltaro {
 // header, no final line end, no byte-order mark; an empty text gives no bytes.
 QByteArray ResultsFileBytes(const QString& text);
 
-// Creates the file `path` anew, replacing any file of that name, and writes
-// ResultsFileBytes(text) into it. Throws std::runtime_error with the platform's text for the
-// failure when the file cannot be created, written or closed; the file may then be left empty
-// or incomplete.
+// Writes ResultsFileBytes(text) as the whole file `path`, replacing any file of that name. The
+// bytes go into a new file beside it that takes its place only once complete, so a failed save
+// leaves an existing file as it was. Throws std::runtime_error with the platform's text for the
+// failure (a file this user may not write, a full disk, a missing folder).
 void WriteResultsFile(const QString& path, const QString& text);
 
 }  // namespace peltaro

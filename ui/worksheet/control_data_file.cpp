@@ -1,13 +1,22 @@
 #include "ui/worksheet/control_data_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include <QSaveFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "ui/replace_file.h"
 
 namespace peltaro {
 
@@ -102,23 +111,63 @@ QByteArray ControlDataContent(const QStringList& texts)
 
 void WriteControlDataFile(const QString& path, const QByteArray& content)
 {
-    // QSaveFile writes a temporary file beside the target and renames it over the target only
-    // in commit(); on any failure the temporary file is removed (also by its destructor) and the
-    // old file is untouched. It is opened unbuffered and written in a loop because a buffered
-    // QSaveFile of Qt 6.4 commits a short file when the final flush fails (disk full, file-size
-    // limit): here a short write is retried, and the retry reports the system's failure text.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw std::runtime_error(file.errorString().toStdString());
-    qint64 written = 0;
-    while (written < content.size()) {
-        const qint64 n = file.write(content.constData() + written, content.size() - written);
-        if (n <= 0)
-            throw std::runtime_error(file.errorString().toStdString());
-        written += n;
+    ReplaceFileContents(path, content, ExistingFile::Recreate);
+}
+
+ControlDataPlaces ControlDataPlacesOf(const QString& programDirectory, const QString& fileName)
+{
+    ControlDataPlaces places;
+    places.programFile = QDir(programDirectory).filePath(fileName);
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!userFolder.isEmpty())
+        places.userFile = QDir(userFolder).filePath(fileName);
+    return places;
+}
+
+bool ProgramFolderTakesDataFile(const ControlDataPlaces& places)
+{
+    if (places.userFile.isEmpty())
+        return true;  // nowhere else to go: a failure to write here is then reported
+    // Permissions for this process's effective user; a read-only mount counts as not writable.
+    // Only a denied access sends the file elsewhere: a folder that is gone is a failure of the
+    // write, reported as such.
+    const QByteArray file = QFile::encodeName(places.programFile);
+    const QByteArray folder = QFile::encodeName(QFileInfo(places.programFile).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return true;
+    if (errno != EACCES && errno != EPERM && errno != EROFS)
+        return true;
+    return ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+QString ControlDataReadPath(const ControlDataPlaces& places)
+{
+    QString first = places.programFile;
+    QString second = places.userFile;
+    if (!ProgramFolderTakesDataFile(places))
+        std::swap(first, second);
+    for (const QString& path : {first, second})
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            return path;
+    return QString();
+}
+
+void SaveControlDataFile(const ControlDataPlaces& places, const QByteArray& content)
+{
+    if (ProgramFolderTakesDataFile(places)) {
+        WriteControlDataFile(places.programFile, content);
+        return;
     }
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    // A folder that cannot be made shows as the write's failure to create the file in it.
+    QDir().mkpath(QFileInfo(places.userFile).absolutePath());
+    WriteControlDataFile(places.userFile, content);
+}
+
+void RemoveControlDataFiles(const ControlDataPlaces& places)
+{
+    QFile::remove(places.programFile);
+    if (!places.userFile.isEmpty())
+        QFile::remove(places.userFile);
 }
 
 ControlValues ReadControlValues(const QByteArray& content, int count)

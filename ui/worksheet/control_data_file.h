@@ -17,10 +17,38 @@ inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
 // encoding; nothing else (no header, no line end).
 QByteArray ControlDataContent(const QStringList& texts);
 
-// Writes `content` to `path` through a temporary file in the same directory that replaces the
-// old file only once it is complete, so a failed write leaves the old file as it was.
+// Writes `content` as the whole file `path` through a new file beside it that replaces the old
+// one only once it is complete, so a failed write leaves the old file as it was. An existing file
+// is replaced even when this user can neither read nor write it, as deleting it and writing it
+// anew would; a writable file in a folder that takes no new file is written in place.
 // Throws std::runtime_error with the platform's text for the failure.
 void WriteControlDataFile(const QString& path, const QByteArray& content);
+
+// The two places of the data file: beside the program, and in the user's data folder for a
+// program whose folder cannot take the file (an installed copy in a folder of the system).
+struct ControlDataPlaces {
+    QString programFile;  // in the program's directory
+    QString userFile;     // in the user's data folder; empty when the system names none
+};
+
+// The places of the file `fileName` for a program in `programDirectory`; the user's data folder
+// is QStandardPaths::AppDataLocation.
+ControlDataPlaces ControlDataPlacesOf(const QString& programDirectory, const QString& fileName);
+
+// Whether the file is written beside the program: its folder is writable, or it already holds a
+// file this user may write.
+bool ProgramFolderTakesDataFile(const ControlDataPlaces& places);
+
+// The file read at start, or an empty text when there is none: the file where writes go when it
+// exists, else the other one.
+QString ControlDataReadPath(const ControlDataPlaces& places);
+
+// Writes the file where it goes (see ProgramFolderTakesDataFile), creating the user's data folder
+// when it is first needed. Throws std::runtime_error as WriteControlDataFile does.
+void SaveControlDataFile(const ControlDataPlaces& places, const QByteArray& content);
+
+// Deletes the file in both places; a file that cannot be deleted stays, without a message.
+void RemoveControlDataFiles(const ControlDataPlaces& places);
 
 // Outcome of reading values from the file's content.
 struct ControlValues {

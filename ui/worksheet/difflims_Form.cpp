@@ -161,10 +161,10 @@ QString TfrmTemplate::ExecutableDirectory()
 
 QString TfrmTemplate::ProgramDirectory() const { return programDirectory_; }
 
-QString TfrmTemplate::DataFilePath() const
+ControlDataPlaces TfrmTemplate::DataFilePlaces() const
 {
-    return QDir(programDirectory_).filePath(QString::fromUtf8(DataFileName.data(),
-                                                              qsizetype(DataFileName.size())));
+    return ControlDataPlacesOf(programDirectory_, QString::fromUtf8(DataFileName.data(),
+                                                                    qsizetype(DataFileName.size())));
 }
 
 void TfrmTemplate::BuildControls()
@@ -360,8 +360,8 @@ void TfrmTemplate::ClearInputs()
 
 void TfrmTemplate::LoadPreviousData()
 {
-    const QString path = DataFilePath();
-    if (QFileInfo::exists(path)) {
+    const QString path = ControlDataReadPath(DataFilePlaces());
+    if (!path.isEmpty()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             platform_.error(this, file.errorString());
@@ -386,14 +386,14 @@ void TfrmTemplate::SaveCurrentData()
     QStringList texts;
     for (QLineEdit* edit : inputs_)
         texts.append(edit->text());
-    WriteControlDataFile(DataFilePath(), ControlDataContent(texts));
+    SaveControlDataFile(DataFilePlaces(), ControlDataContent(texts));
 }
 
 void TfrmTemplate::btnclearDataClick()
 {
     ClearInputs();
     memoComments->clear();
-    QFile::remove(DataFilePath());  // a file that cannot be deleted stays, without a message
+    RemoveControlDataFiles(DataFilePlaces());  // a file that cannot be deleted stays, silently
     grdData->clearContents();
     Input(1)->setFocus();
 }

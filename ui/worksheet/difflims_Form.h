@@ -1,7 +1,7 @@
 // The worksheet: the program's main window, where the control sample's statistics and the
 // patient's scores are typed, the discrepancy test is chosen and notes are written. "Calcola"
 // runs the analysis through this window (it is the run's host); the control statistics are
-// kept in a data file beside the program.
+// kept in a data file beside the program (or in the user's data folder).
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "analysis/run_host.h"
+#include "ui/worksheet/control_data_file.h"
 
 class QFrame;
 class QGroupBox;
@@ -49,8 +50,8 @@ public:
     // A description longer than this gets a vertical scroll bar.
     static constexpr int DescriptionScrollLimit = 550;
 
-    // Creates the worksheet and reads the data file from `programDirectory` (by default the
-    // directory of the running executable). `decimalSeparator` is that of the user's regional
+    // Creates the worksheet and reads the data file beside `programDirectory` (by default the
+    // directory of the running executable) or in the user's data folder. `decimalSeparator` is that of the user's regional
     // settings; the analysis formats reals with it. Read errors are reported through `platform`.
     TfrmTemplate(Platform& platform, ResultsWindowPort& results, char decimalSeparator,
                  QString programDirectory = ExecutableDirectory(), QWidget* parent = nullptr);
@@ -58,9 +59,10 @@ public:
 
     // The directory that holds the running executable, without a trailing separator.
     static QString ExecutableDirectory();
-    // The directory of the data file (the program's directory).
     QString ProgramDirectory() const;
-    QString DataFilePath() const;
+    // The data file's places: the program's directory, or the user's data folder when the
+    // program's directory cannot take it.
+    ControlDataPlaces DataFilePlaces() const;
 
     // Reads the data file into inputs 1..SavedInputCount and shows inputs 1..InputCount.
     void LoadPreviousData();

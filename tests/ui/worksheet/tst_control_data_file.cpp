@@ -1,8 +1,14 @@
-// The data file's content, its reader's token rules and the display of the values read back.
+// The data file's content, its reader's token rules, the display of the values read back, and
+// where the file is written and read.
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +28,52 @@ private slots:
     void contentIsTextsEachFollowedByOneSpace();
     void writeReplacesTheWholeFileAndLeavesNoTemporary();
     void failedWriteKeepsTheOldFile();
+    void replacesAFileThisUserCannotUse();
+    void writesAWritableFileInAReadOnlyFolderInPlace();
+    void readOnlyProgramFolderSendsTheFileToTheUsersFolder_data();
+    void readOnlyProgramFolderSendsTheFileToTheUsersFolder();
+    void worksheetReadsTheUsersFileWhenTheProgramFolderHasNone();
 };
+
+namespace {
+
+using peltaro::testing::Outcome;
+using peltaro::testing::ReadBytes;
+using peltaro::testing::UnprivilegedUser;
+using peltaro::testing::WriteBytes;
+
+const QByteArray OldContent("90 10 90 10 0.5 30 ");
+const QByteArray NewContent("100 15 98 12 0.6 20 80 95 ");
+
+bool SetMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// A program folder and a user's data folder (not made yet) in a throw-away tree that the
+// unprivileged user can reach. The program folder belongs to the test, so the user may only
+// read it unless the test gives it away.
+struct PlacesTree {
+    QTemporaryDir root;
+    QString programFolder;
+    ControlDataPlaces places;
+
+    explicit PlacesTree(const UnprivilegedUser& user)
+    {
+        programFolder = root.filePath("program");
+        const QString home = root.filePath("home");
+        if (!SetMode(root.path(), 0755) || !QDir().mkdir(programFolder) || !QDir().mkdir(home)
+            || !user.Own(home))
+            programFolder.clear();
+        places.programFile = QDir(programFolder).filePath("peltaro_it.txt");
+        places.userFile = QDir(home).filePath("peltaro_it/peltaro_it.txt");
+    }
+    bool valid() const { return !programFolder.isEmpty(); }
+    // The folder is given its write permission back, so that its owner can remove the tree.
+    ~PlacesTree() { SetMode(programFolder, 0755); }
+};
+
+}  // namespace
 
 void TestControlDataFile::formatsLikeGeneralSixDigits_data()
 {
@@ -143,6 +194,125 @@ void TestControlDataFile::failedWriteKeepsTheOldFile()
     // A directory that is gone cannot take the file either.
     const QString gone = QDir(dir.path()).filePath("gone/peltaro_it.txt");
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteControlDataFile(gone, "1 "));
+}
+
+// Regression: a file in the program's folder that the user could neither read nor write stopped
+// every "Calcola" with "Permission denied"; deleting it and writing it anew would succeed.
+void TestControlDataFile::replacesAFileThisUserCannotUse()
+{
+    const UnprivilegedUser user;
+    if (!user.available())
+        QSKIP("no unprivileged user to run as");
+    PlacesTree tree(user);
+    QVERIFY(tree.valid());
+    QVERIFY(user.Own(tree.programFolder));
+    QVERIFY(WriteBytes(tree.places.programFile, OldContent));
+    QVERIFY(SetMode(tree.places.programFile, 0));
+
+    const auto outcome = user.Run([&] {
+        const QString saved = Outcome([&] { SaveControlDataFile(tree.places, NewContent); });
+        const QString read = ControlDataReadPath(tree.places);
+        return saved + '|' + read + '|' + QString::fromLatin1(ReadBytes(read));
+    });
+    QCOMPARE(outcome, "ok|" + tree.places.programFile + '|' + QString::fromLatin1(NewContent));
+    QVERIFY(!QFileInfo::exists(tree.places.userFile));
+    QCOMPARE(QDir(tree.programFolder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"peltaro_it.txt"});
+}
+
+// Regression: a file the user may write, in a program folder where no new file can be made,
+// stopped every "Calcola": no temporary file can be made beside it, so it is written in place.
+void TestControlDataFile::writesAWritableFileInAReadOnlyFolderInPlace()
+{
+    const UnprivilegedUser user;
+    if (!user.available())
+        QSKIP("no unprivileged user to run as");
+    PlacesTree tree(user);
+    QVERIFY(tree.valid());
+    QVERIFY(WriteBytes(tree.places.programFile, OldContent));
+    QVERIFY(user.Own(tree.places.programFile));
+    QVERIFY(SetMode(tree.places.programFile, 0644));
+    QVERIFY(SetMode(tree.programFolder, 0555));
+
+    const auto outcome = user.Run([&] {
+        const QString saved = Outcome([&] { SaveControlDataFile(tree.places, NewContent); });
+        return saved + '|' + ControlDataReadPath(tree.places);
+    });
+    QCOMPARE(outcome, "ok|" + tree.places.programFile);
+    QCOMPARE(ReadBytes(tree.places.programFile), NewContent);
+    QVERIFY(!QFileInfo::exists(tree.places.userFile));
+}
+
+void TestControlDataFile::readOnlyProgramFolderSendsTheFileToTheUsersFolder_data()
+{
+    QTest::addColumn<bool>("programFileThere");
+    QTest::newRow("no file beside the program") << false;
+    QTest::newRow("a file beside the program that the user may not write") << true;
+}
+
+// Regression: a copy installed in a folder the user may not write stopped every "Calcola" with
+// "Permission denied". The file goes to the user's data folder, made when first needed, and is
+// read from there; a read-only file beside the program is read until the user has one.
+void TestControlDataFile::readOnlyProgramFolderSendsTheFileToTheUsersFolder()
+{
+    QFETCH(bool, programFileThere);
+    const UnprivilegedUser user;
+    if (!user.available())
+        QSKIP("no unprivileged user to run as");
+    PlacesTree tree(user);
+    QVERIFY(tree.valid());
+    if (programFileThere) {
+        QVERIFY(WriteBytes(tree.places.programFile, OldContent));
+        QVERIFY(SetMode(tree.places.programFile, 0444));
+    }
+    QVERIFY(SetMode(tree.programFolder, 0555));
+
+    const auto outcome = user.Run([&] {
+        const QString before = ControlDataReadPath(tree.places);
+        const QString saved = Outcome([&] { SaveControlDataFile(tree.places, NewContent); });
+        return before + '|' + saved + '|' + ControlDataReadPath(tree.places);
+    });
+    const QString readFirst = programFileThere ? tree.places.programFile : QString();
+    QCOMPARE(outcome, readFirst + "|ok|" + tree.places.userFile);
+    QCOMPARE(ReadBytes(tree.places.userFile), NewContent);
+    QCOMPARE(ReadBytes(tree.places.programFile),
+             programFileThere ? OldContent : QByteArray("<missing>"));
+}
+
+// The worksheet reads the user's file at start when the program's folder holds none, prefers
+// the one beside the program, and "Cancella Dati" deletes both.
+void TestControlDataFile::worksheetReadsTheUsersFileWhenTheProgramFolderHasNone()
+{
+    QTemporaryDir dataHome;
+    const std::optional<QByteArray> savedDataHome =
+        qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME"))
+                                                   : std::nullopt;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool inDataHome = userFolder.startsWith(dataHome.path());
+    const QString userFile = QDir(userFolder).filePath("peltaro_it.txt");
+    const bool written = QDir().mkpath(userFolder) && WriteBytes(userFile, "1 2 3 4 5 6 7 8 ");
+
+    peltaro::testing::WorksheetFixture f;
+    f.Create();
+    const QStringList fromUser = f.InputTexts();
+    const QByteArray programContent("9 8 7 6 5 4 ");
+    f.Create(&programContent);
+    const QStringList fromProgram = f.InputTexts();
+    f.Click("btnclearData");
+    const bool userFileLeft = QFileInfo::exists(userFile);
+    const bool programFileLeft = QFileInfo::exists(f.DataPath());
+    if (savedDataHome)
+        qputenv("XDG_DATA_HOME", *savedDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+
+    QVERIFY(inDataHome);
+    QVERIFY(written);
+    QCOMPARE(fromUser, (QStringList{"1", "2", "3", "4", "5", "6", "", ""}));
+    QCOMPARE(fromProgram, (QStringList{"9", "8", "7", "6", "5", "4", "", ""}));
+    QVERIFY(!userFileLeft);
+    QVERIFY(!programFileLeft);
 }
 
 QTEST_MAIN(TestControlDataFile)

@@ -1,10 +1,7 @@
 // A worksheet on a throw-away directory, with a recording platform and a plain results window.
 #pragma once
 
-#include <csignal>
 #include <memory>
-
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +13,7 @@
 #include <QTest>
 
 #include "tests/support/fake_platform.h"
+#include "tests/support/file_faults.h"
 #include "ui/results_window_port.h"
 #include "ui/worksheet/difflims_Form.h"
 
@@ -52,31 +50,6 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// Limits the size of files this process writes, as a full disk would; the limit is lifted when
-// the guard goes. SIGXFSZ is ignored so that the write fails with EFBIG instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool active_ = false;
-};
 
 struct WorksheetFixture {
     QTemporaryDir dir;
