@@ -47,7 +47,8 @@ int WriteAll(int fd, const QByteArray& bytes)
 void WriteInPlace(const QByteArray& target, const QByteArray& bytes, bool regular)
 {
     // A pipe without a reader must not hold the window: it fails at once instead.
-    const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | (regular ? 0 : O_NONBLOCK));
+    const int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | (regular ? 0 : O_NONBLOCK);
+    const int fd = ::open(target.constData(), flags);
     if (fd < 0)
         ThrowSystemError(errno);
     int error = WriteAll(fd, bytes);

@@ -163,8 +163,9 @@ QString TfrmTemplate::ProgramDirectory() const { return programDirectory_; }
 
 ControlDataPlaces TfrmTemplate::DataFilePlaces() const
 {
-    return ControlDataPlacesOf(programDirectory_, QString::fromUtf8(DataFileName.data(),
-                                                                    qsizetype(DataFileName.size())));
+    const QString fileName =
+        QString::fromUtf8(DataFileName.data(), qsizetype(DataFileName.size()));
+    return ControlDataPlacesOf(programDirectory_, fileName);
 }
 
 void TfrmTemplate::BuildControls()

@@ -50,9 +50,10 @@ public:
     // A description longer than this gets a vertical scroll bar.
     static constexpr int DescriptionScrollLimit = 550;
 
-    // Creates the worksheet and reads the data file beside `programDirectory` (by default the
-    // directory of the running executable) or in the user's data folder. `decimalSeparator` is that of the user's regional
-    // settings; the analysis formats reals with it. Read errors are reported through `platform`.
+    // Creates the worksheet and reads the data file from `programDirectory` (by default the
+    // directory of the running executable) or the user's data folder. `decimalSeparator` is that
+    // of the user's regional settings; the analysis formats reals with it. Read errors are
+    // reported through `platform`.
     TfrmTemplate(Platform& platform, ResultsWindowPort& results, char decimalSeparator,
                  QString programDirectory = ExecutableDirectory(), QWidget* parent = nullptr);
     ~TfrmTemplate() override;
