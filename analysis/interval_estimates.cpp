@@ -57,6 +57,8 @@ PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback
     PercentLimits limits;
     limits.Upper = PercentFromNoncentrality(deltaUpper, sampleSize, feedback);
     limits.Lower = PercentFromNoncentrality(deltaLower, sampleSize, feedback);
+    limits.NoncentralityLower = deltaLower;
+    limits.NoncentralityUpper = deltaUpper;
     return limits;
 }
 

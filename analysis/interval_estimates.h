@@ -26,6 +26,8 @@ double PercentFromNoncentrality(double delta, std::int32_t sampleSize, UserFeedb
 struct PercentLimits {
     double Lower = 0;
     double Upper = 0;
+    double NoncentralityLower = 0;  // delta_L
+    double NoncentralityUpper = 0;  // delta_U
 };
 PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback& feedback);
 

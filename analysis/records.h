@@ -61,6 +61,10 @@ struct DeficitResult {
     double Percent = 0;
     double Lower = 0;
     double Upper = 0;
+    // The non-centralities behind Lower and Upper (delta_L at 0.975, delta_U at 0.025), as
+    // stored before their conversion to percentages.
+    double NoncentralityLower = 0;
+    double NoncentralityUpper = 0;
 };
 
 enum class DissociationVerdict { Strong, Classical, Neither };

@@ -40,6 +40,7 @@ void RunAnalysis(RunHost& host)
     // 7. Append the report.
     const bool resultsTextEmpty = host.ResultsLineCount() == 0;
     host.AppendResultLines(BuildReportLines(request, result, resultsTextEmpty));
+    host.CaseComputed(ComputedCase{reading.Record, result, choice, CaseCaption(request)});
 }
 
 }  // namespace peltaro

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/computed_case.h"
 #include "analysis/records.h"
 #include "analysis/user_feedback.h"
 
@@ -28,6 +29,8 @@ public:
     virtual int ResultsLineCount() = 0;
     // Appends the lines, in order, at the end of the results text.
     virtual void AppendResultLines(const std::vector<std::string>& lines) = 0;
+    // The case whose report was just appended, for the results window's chart and export.
+    virtual void CaseComputed(const ComputedCase& computed) { (void)computed; }
 };
 
 }  // namespace peltaro

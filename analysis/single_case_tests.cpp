@@ -114,10 +114,14 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     const PercentLimits limitsX = IntervalFromObserved(cX, sampleSize, feedback);
     result.DeficitX.Lower = limitsX.Lower;
     result.DeficitX.Upper = limitsX.Upper;
+    result.DeficitX.NoncentralityLower = limitsX.NoncentralityLower;
+    result.DeficitX.NoncentralityUpper = limitsX.NoncentralityUpper;
     const Real cY = std::sqrt(N) * ((Real(record.PatientY) - record.MeanY) / record.SdY);
     const PercentLimits limitsY = IntervalFromObserved(cY, sampleSize, feedback);
     result.DeficitY.Lower = limitsY.Lower;
     result.DeficitY.Upper = limitsY.Upper;
+    result.DeficitY.NoncentralityLower = limitsY.NoncentralityLower;
+    result.DeficitY.NoncentralityUpper = limitsY.NoncentralityUpper;
 
     result.Verdict = Verdict(result);
     return result;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "analysis/computed_case.h"
+
 namespace peltaro {
 
 class ResultsWindowPort {
@@ -15,6 +17,8 @@ public:
     virtual int ResultsLineCount() const = 0;
     // Appends each line, followed by a line break, at the end of the results text.
     virtual void AppendResultLines(const QStringList& lines) = 0;
+    // The case whose report was just appended.
+    virtual void AddComputedCase(const ComputedCase& computed) { (void)computed; }
 };
 
 }  // namespace peltaro

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,7 +17,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "app/program_texts.h"
+#include "ui/results/case_chart_window.h"
 #include "ui/results/results_file.h"
+#include "ui/results/results_pdf.h"
 
 namespace peltaro {
 
@@ -119,6 +123,13 @@ void TfrmTemplateResults::CreateControls()
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrintSelection = File1->addAction(QStringLiteral("Selezione di stampa"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+    mnuExportPdf = File1->addAction(QStringLiteral("Esporta in PDF..."));
+    mnuExportPdf->setObjectName(QStringLiteral("mnuExportPdf"));
+    mnuView = menuBar()->addMenu(QStringLiteral("Visualizza"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuCaseChart = mnuView->addAction(QStringLiteral("Grafico del caso"));
+    mnuCaseChart->setObjectName(QStringLiteral("mnuCaseChart"));
+    mnuCaseChart->setEnabled(false);  // until a case has been computed
 
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
@@ -133,6 +144,8 @@ void TfrmTemplateResults::CreateControls()
     connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
     connect(mnuPrintSelection, &QAction::triggered, this,
             &TfrmTemplateResults::mnuPrintSelectionClick);
+    connect(mnuExportPdf, &QAction::triggered, this, &TfrmTemplateResults::mnuExportPdfClick);
+    connect(mnuCaseChart, &QAction::triggered, this, &TfrmTemplateResults::mnuCaseChartClick);
 
     // Fixed size: the client area plus the menu bar above it.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -175,6 +188,14 @@ void TfrmTemplateResults::AppendResultLines(const QStringList& lines)
     cursor.endEditBlock();
     memoResults->setTextCursor(cursor);
     memoResults->ensureCursorVisible();
+}
+
+void TfrmTemplateResults::AddComputedCase(const ComputedCase& computed)
+{
+    cases_.push_back(computed);
+    mnuCaseChart->setEnabled(true);
+    if (chartWindow_)
+        chartWindow_->SetCase(computed);
 }
 
 QString TfrmTemplateResults::ResultsText() const
@@ -281,6 +302,41 @@ void TfrmTemplateResults::mnuPrintSelectionClick()
         return;
     }
     PrintText(selection);
+}
+
+void TfrmTemplateResults::mnuExportPdfClick()
+{
+    RunCommand(this, platform_, [this] {
+        const auto fileName =
+            platform_.saveFileName(this, pdfProposal_, QString::fromLatin1(kPdfFilter));
+        if (!fileName)
+            return;
+        pdfProposal_ = *fileName;
+        ResultsPdfContent content;
+        content.title = QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size()));
+        content.exportedAt = QDateTime::currentDateTime();
+        content.text = ResultsText();
+        content.font = PrintFont();
+        content.cases = cases_;
+        WriteResultsPdf(*fileName, content);
+    });
+}
+
+TfrmCaseChart* TfrmTemplateResults::CaseChartWindow() const { return chartWindow_; }
+
+void TfrmTemplateResults::mnuCaseChartClick()
+{
+    if (cases_.empty())
+        return;
+    if (!chartWindow_) {
+        chartWindow_ = new TfrmCaseChart(
+            platform_, QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())),
+            this);
+        chartWindow_->SetCase(cases_.back());
+    }
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
 }
 
 }  // namespace peltaro

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+#include "analysis/computed_case.h"
 #include "ui/platform.h"
 #include "ui/results_window_port.h"
 
@@ -23,6 +26,10 @@ inline constexpr char kSaveProposal[] = "results.txt";
 inline constexpr char kSaveFilter[] = "*.txt";
 inline constexpr char kExitQuestion[] = "Uscita dal programma?";
 inline constexpr char kNothingSelected[] = "You have not selected any text.";
+inline constexpr char kPdfProposal[] = "results.pdf";
+inline constexpr char kPdfFilter[] = "*.pdf";
+
+class TfrmCaseChart;
 
 class TfrmTemplateResults final : public QMainWindow, public ResultsWindowPort {
     Q_OBJECT
@@ -40,6 +47,7 @@ public:
     void SetResultsCaption(const QString& caption) override;
     int ResultsLineCount() const override;
     void AppendResultLines(const QStringList& lines) override;
+    void AddComputedCase(const ComputedCase& computed) override;
 
     // The whole text of the area with '\n' as line break, exactly as it stands.
     QString ResultsText() const;
@@ -47,6 +55,8 @@ public:
     QString SelectedResultsText() const;
     // The area's font at 8 points, as printed.
     QFont PrintFont() const;
+    // The chart window, once "Grafico del caso" has opened it.
+    TfrmCaseChart* CaseChartWindow() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,10 +77,15 @@ private:
     void cmdExitClick();
     void mnuPrintClick();
     void mnuPrintSelectionClick();
+    void mnuExportPdfClick();
+    void mnuCaseChartClick();
 
     Platform& platform_;
     QPointer<QWidget> worksheet_;
     QString saveProposal_ = QString::fromLatin1(kSaveProposal);
+    QString pdfProposal_ = QString::fromLatin1(kPdfProposal);
+    std::vector<ComputedCase> cases_;  // every case computed in this session, in order
+    QPointer<TfrmCaseChart> chartWindow_;
 
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
@@ -82,6 +97,9 @@ private:
     QMenu* File1 = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSelection = nullptr;
+    QAction* mnuExportPdf = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuCaseChart = nullptr;
 };
 
 }  // namespace peltaro

@@ -454,6 +454,11 @@ void TfrmTemplate::AppendResultLines(const std::vector<std::string>& lines)
     results_.AppendResultLines(converted);
 }
 
+void TfrmTemplate::CaseComputed(const ComputedCase& computed)
+{
+    results_.AddComputedCase(computed);
+}
+
 void TfrmTemplate::ShowWarning(const std::string& text)
 {
     platform_.warn(this, QString::fromStdString(text));

@@ -82,6 +82,7 @@ public:
     void SetResultsCaption(const std::string& caption) override;
     int ResultsLineCount() override;
     void AppendResultLines(const std::vector<std::string>& lines) override;
+    void CaseComputed(const ComputedCase& computed) override;
     void ShowWarning(const std::string& text) override;
     void Beep() override;
 

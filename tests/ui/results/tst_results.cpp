@@ -150,9 +150,12 @@ private slots:
 
         auto* menu = Control<QMenu>(window, "File1");
         QCOMPARE(menu->title(), QStringLiteral("Opzioni di stampa"));
-        QCOMPARE(window.menuBar()->actions(), QList<QAction*>{menu->menuAction()});
+        auto* view = Control<QMenu>(window, "mnuView");
+        QCOMPARE(window.menuBar()->actions(),
+                 (QList<QAction*>{menu->menuAction(), view->menuAction()}));
         QCOMPARE(menu->actions(), (QList<QAction*>{Control<QAction>(window, "mnuPrint"),
-                                                   Control<QAction>(window, "mnuPrintSelection")}));
+                                                   Control<QAction>(window, "mnuPrintSelection"),
+                                                   Control<QAction>(window, "mnuExportPdf")}));
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Stampa tutto"));
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Selezione di stampa"));
     }

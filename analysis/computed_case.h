@@ -1,0 +1,22 @@
+// One case as computed by a run, kept for pictures and exports after its report is appended:
+// the validated record, its statistics, the test chosen and a one-line caption.
+#pragma once
+
+#include <string>
+
+#include "analysis/records.h"
+
+namespace peltaro {
+
+struct ComputedCase {
+    CaseRecord Record;
+    AnalysisResult Result;
+    TestChoice Choice = TestChoice::RevisedStandardized;
+    std::string Caption;  // UTF-8
+};
+
+// The case's caption: its note lines joined by single spaces when there is a note, otherwise
+// the inputs as typed, in a short form ("N = 20, r = 0.6; X: media 100, DS 15; ...").
+std::string CaseCaption(const ComputeRequest& request);
+
+}  // namespace peltaro

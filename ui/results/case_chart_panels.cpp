@@ -1,0 +1,247 @@
+#include "ui/results/case_chart_panels.h"
+
+#include <QApplication>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPalette>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include "analysis/case_chart_geometry.h"
+
+namespace peltaro {
+
+namespace {
+
+constexpr double kDensityTop = 0.45;  // above the standard normal's peak 0.3989
+
+// Colours chosen to stay distinct on a white and on a dark background.
+struct Colours {
+    QColor curve;
+    QColor band;
+    QColor patient;
+    QColor threshold;
+    QColor classicalX;
+    QColor classicalY;
+    QColor strong;
+};
+
+Colours ColoursFor(ChartTheme theme)
+{
+    const bool dark = theme == ChartTheme::Dark;
+    Colours c;
+    c.curve = dark ? QColor(220, 220, 220) : QColor(40, 40, 40);
+    c.band = dark ? QColor(90, 160, 255, 120) : QColor(31, 119, 180, 110);
+    c.patient = dark ? QColor(255, 110, 100) : QColor(200, 30, 30);
+    c.threshold = dark ? QColor(180, 180, 180) : QColor(110, 110, 110);
+    c.classicalX = QColor(255, 160, 40, dark ? 110 : 90);
+    c.classicalY = QColor(60, 190, 90, dark ? 110 : 90);
+    c.strong = QColor(200, 60, 200, dark ? 120 : 90);
+    return c;
+}
+
+QString Number(double value) { return QLocale().toString(value, 'f', 2); }
+
+QLineSeries* Line(const std::vector<ChartPoint>& points, const QString& name, const QPen& pen)
+{
+    auto* series = new QLineSeries;
+    series->setName(name);
+    for (const ChartPoint p : points)
+        series->append(p.x, p.y);
+    series->setPen(pen);
+    return series;
+}
+
+QChart* NewChart(const QString& title, ChartTheme theme)
+{
+    auto* chart = new QChart;
+    chart->setTheme(theme == ChartTheme::Dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+void AttachAxes(QChart* chart, const QString& xTitle, double x0, double x1, const QString& yTitle,
+                double y0, double y1)
+{
+    auto* x = new QValueAxis;
+    x->setTitleText(xTitle);
+    x->setRange(x0, x1);
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    auto* y = new QValueAxis;
+    y->setTitleText(yTitle);
+    y->setRange(y0, y1);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+}
+
+QChart* NewTaskChart(const CaseChartGeometry& g, const TaskPicture& task, const QString& taskName,
+                  ChartTheme theme)
+{
+    const Colours colours = ColoursFor(theme);
+    QChart* chart = NewChart(QStringLiteral("Test %1").arg(taskName), theme);
+
+    if (!task.Band.empty()) {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const ChartPoint p : task.Band) {
+            upper->append(p.x, p.y);
+            lower->append(p.x, 0);
+        }
+        auto* band = new QAreaSeries(upper, lower);
+        upper->setParent(band);
+        lower->setParent(band);
+        band->setName(QStringLiteral("Intervallo al 95%: effetto da %1 a %2")
+                          .arg(Number(task.EffectLower), Number(task.EffectUpper)));
+        band->setBrush(colours.band);
+        band->setPen(QPen(colours.band.darker(130), 1));
+        chart->addSeries(band);
+    }
+
+    chart->addSeries(Line(g.NormalCurve, QStringLiteral("Controlli (normale standard)"),
+                          QPen(colours.curve, 2)));
+
+    QPen dashed(colours.threshold, 1.5, Qt::DashLine);
+    chart->addSeries(Line({{g.DeficitZ, 0}, {g.DeficitZ, kDensityTop}},
+                          QStringLiteral("Soglia del deficit (p = %1)").arg(QLocale().toString(0.05)), dashed));
+
+    const double z = std::clamp(task.Z, -g.Extent, g.Extent);
+    chart->addSeries(Line({{z, 0}, {z, kDensityTop}},
+                          QStringLiteral("Paziente: z = %1").arg(Number(task.Z)),
+                          QPen(colours.patient, 2.5)));
+
+    AttachAxes(chart, QStringLiteral("Punteggio z (test %1)").arg(taskName), -g.Extent, g.Extent,
+               QStringLiteral("Densità"), 0, kDensityTop);
+    return chart;
+}
+
+QString VerdictText(DissociationVerdict verdict)
+{
+    switch (verdict) {
+    case DissociationVerdict::Strong:
+        return QStringLiteral("dissociazione forte");
+    case DissociationVerdict::Classical:
+        return QStringLiteral("dissociazione classica");
+    case DissociationVerdict::Neither:
+        break;
+    }
+    return QStringLiteral("nessuna dissociazione");
+}
+
+QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict, ChartTheme theme)
+{
+    const Colours colours = ColoursFor(theme);
+    QChart* chart = NewChart(QStringLiteral("Piano X-Y in punti z: %1").arg(VerdictText(verdict)),
+                             theme);
+
+    bool named[3] = {false, false, false};
+    for (const CriterionRegion& region : g.Regions) {
+        const PolygonChains chains = SplitIntoChains(region.Polygon);
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const ChartPoint p : chains.Upper)
+            upper->append(p.x, p.y);
+        for (const ChartPoint p : chains.Lower)
+            lower->append(p.x, p.y);
+        auto* area = new QAreaSeries(upper, lower);
+        upper->setParent(area);
+        lower->setParent(area);
+        QColor colour;
+        switch (region.Kind) {
+        case CriterionRegionKind::ClassicalX:
+            colour = colours.classicalX;
+            area->setName(QStringLiteral("Dissociazione classica (deficit in X)"));
+            break;
+        case CriterionRegionKind::ClassicalY:
+            colour = colours.classicalY;
+            area->setName(QStringLiteral("Dissociazione classica (deficit in Y)"));
+            break;
+        case CriterionRegionKind::Strong:
+            colour = colours.strong;
+            area->setName(QStringLiteral("Dissociazione forte"));
+            break;
+        }
+        area->setBrush(colour);
+        area->setPen(Qt::NoPen);
+        chart->addSeries(area);
+        // One legend entry per kind of region, however many pieces it has.
+        bool& shown = named[int(region.Kind)];
+        if (shown) {
+            for (QLegendMarker* marker : chart->legend()->markers(area))
+                marker->setVisible(false);
+        }
+        shown = true;
+    }
+
+    chart->addSeries(Line(g.Ellipse.Outline, QStringLiteral("Controlli: ellisse al 95%"),
+                          QPen(colours.curve, 2)));
+
+    auto* patient = new QScatterSeries;
+    patient->setName(QStringLiteral("Paziente: (%1; %2)")
+                         .arg(Number(g.Patient.x), Number(g.Patient.y)));
+    patient->append(std::clamp(g.Patient.x, -g.Extent, g.Extent),
+                    std::clamp(g.Patient.y, -g.Extent, g.Extent));
+    patient->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    patient->setMarkerSize(12);
+    patient->setColor(colours.patient);
+    patient->setBorderColor(colours.curve);
+    chart->addSeries(patient);
+
+    AttachAxes(chart, QStringLiteral("Test X (punti z)"), -g.Extent, g.Extent,
+               QStringLiteral("Test Y (punti z)"), -g.Extent, g.Extent);
+    return chart;
+}
+
+QChartView* View(QChart* chart, const char* objectName, QWidget* parent)
+{
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(QLatin1String(objectName));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(260, 220);
+    return view;
+}
+
+}  // namespace
+
+ChartTheme ApplicationChartTheme()
+{
+    return QApplication::palette().color(QPalette::Window).lightness() < 128 ? ChartTheme::Dark
+                                                                              : ChartTheme::Light;
+}
+
+CaseChartPanels::CaseChartPanels(const ComputedCase& computed, ChartTheme theme, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CaseChartPanels"));
+    const CaseChartGeometry g =
+        BuildCaseChartGeometry(computed.Record, computed.Result, computed.Choice);
+
+    viewX_ = View(NewTaskChart(g, g.X, QStringLiteral("X"), theme), "chartTaskX", this);
+    viewY_ = View(NewTaskChart(g, g.Y, QStringLiteral("Y"), theme), "chartTaskY", this);
+    viewPlane_ = View(NewPlaneChart(g, computed.Result.Verdict, theme), "chartPlane", this);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(viewX_, 0, 0);
+    layout->addWidget(viewY_, 0, 1);
+    layout->addWidget(viewPlane_, 1, 0, 1, 2);
+    layout->setRowStretch(0, 2);
+    layout->setRowStretch(1, 3);
+}
+
+QChart* CaseChartPanels::TaskChartX() const { return viewX_->chart(); }
+QChart* CaseChartPanels::TaskChartY() const { return viewY_->chart(); }
+QChart* CaseChartPanels::PlaneChart() const { return viewPlane_->chart(); }
+
+}  // namespace peltaro

@@ -1,0 +1,63 @@
+#include "ui/results/chart_image_file.h"
+
+#include <stdexcept>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QWidget>
+
+namespace peltaro {
+
+namespace {
+
+[[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+QByteArray SvgBytes(QWidget& widget, const QString& title)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(widget.size());
+    generator.setViewBox(QRect(QPoint(0, 0), widget.size()));
+    generator.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        Fail(QStringLiteral("The picture could not be drawn"));
+    widget.render(&painter);
+    painter.end();
+    return buffer.data();
+}
+
+QByteArray PngBytes(QWidget& widget)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!widget.grab().toImage().save(&buffer, "PNG"))
+        Fail(QStringLiteral("The picture could not be encoded"));
+    return buffer.data();
+}
+
+}  // namespace
+
+void WriteWidgetImage(QWidget& widget, const QString& path, const QString& title)
+{
+    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    const QByteArray bytes = svg ? SvgBytes(widget, title) : PngBytes(widget);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        Fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString text = file.errorString();
+        file.cancelWriting();
+        Fail(text);
+    }
+    if (!file.commit())
+        Fail(file.errorString());
+}
+
+}  // namespace peltaro
