@@ -1,5 +1,7 @@
 #include "ui/results/case_chart_panels.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
@@ -9,6 +11,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
 
@@ -78,6 +81,12 @@ void AttachAxes(QChart* chart, const QString& xTitle, double x0, double x1, cons
     auto* y = new QValueAxis;
     y->setTitleText(yTitle);
     y->setRange(y0, y1);
+    if (y1 - y0 < 1) {  // density: 0, 0.15, 0.30, 0.45
+        y->setTickCount(4);
+        y->setLabelFormat(QStringLiteral("%.2f"));
+    } else {
+        y->setLabelFormat(QStringLiteral("%.0f"));
+    }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
@@ -102,23 +111,22 @@ QChart* NewTaskChart(const CaseChartGeometry& g, const TaskPicture& task, const 
         auto* band = new QAreaSeries(upper, lower);
         upper->setParent(band);
         lower->setParent(band);
-        band->setName(QStringLiteral("Intervallo al 95%: effetto da %1 a %2")
-                          .arg(Number(task.EffectLower), Number(task.EffectUpper)));
+        band->setName(QStringLiteral("IC 95% (effetto)"));
         band->setBrush(colours.band);
         band->setPen(QPen(colours.band.darker(130), 1));
         chart->addSeries(band);
     }
 
-    chart->addSeries(Line(g.NormalCurve, QStringLiteral("Controlli (normale standard)"),
+    chart->addSeries(Line(g.NormalCurve, QStringLiteral("Controlli"),
                           QPen(colours.curve, 2)));
 
     QPen dashed(colours.threshold, 1.5, Qt::DashLine);
     chart->addSeries(Line({{g.DeficitZ, 0}, {g.DeficitZ, kDensityTop}},
-                          QStringLiteral("Soglia del deficit (p = %1)").arg(QLocale().toString(0.05)), dashed));
+                          QStringLiteral("Soglia deficit"), dashed));
 
     const double z = std::clamp(task.Z, -g.Extent, g.Extent);
     chart->addSeries(Line({{z, 0}, {z, kDensityTop}},
-                          QStringLiteral("Paziente: z = %1").arg(Number(task.Z)),
+                          QStringLiteral("Paziente"),
                           QPen(colours.patient, 2.5)));
 
     AttachAxes(chart, QStringLiteral("Punteggio z (test %1)").arg(taskName), -g.Extent, g.Extent,
@@ -161,15 +169,15 @@ QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict, C
         switch (region.Kind) {
         case CriterionRegionKind::ClassicalX:
             colour = colours.classicalX;
-            area->setName(QStringLiteral("Dissociazione classica (deficit in X)"));
+            area->setName(QStringLiteral("Classica (deficit X)"));
             break;
         case CriterionRegionKind::ClassicalY:
             colour = colours.classicalY;
-            area->setName(QStringLiteral("Dissociazione classica (deficit in Y)"));
+            area->setName(QStringLiteral("Classica (deficit Y)"));
             break;
         case CriterionRegionKind::Strong:
             colour = colours.strong;
-            area->setName(QStringLiteral("Dissociazione forte"));
+            area->setName(QStringLiteral("Forte"));
             break;
         }
         area->setBrush(colour);
@@ -198,10 +206,32 @@ QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict, C
     patient->setBorderColor(colours.curve);
     chart->addSeries(patient);
 
+    chart->legend()->setAlignment(Qt::AlignRight);
     AttachAxes(chart, QStringLiteral("Test X (punti z)"), -g.Extent, g.Extent,
                QStringLiteral("Test Y (punti z)"), -g.Extent, g.Extent);
     return chart;
 }
+
+// Keeps its one child about as wide as it is high and centred, so that the plane's two z axes
+// have nearly the same scale and the ellipse shows its true shape.
+class NearlySquareBox final : public QWidget {
+public:
+    NearlySquareBox(QWidget* child, QWidget* parent) : QWidget(parent), child_(child)
+    {
+        child_->setParent(this);
+        setMinimumSize(260, 220);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int w = std::min(width(), int(height() * 1.5));
+        child_->setGeometry((width() - w) / 2, 0, w, height());
+    }
+
+private:
+    QWidget* child_;
+};
 
 QChartView* View(QChart* chart, const char* objectName, QWidget* parent)
 {
@@ -235,7 +265,8 @@ CaseChartPanels::CaseChartPanels(const ComputedCase& computed, ChartTheme theme,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(viewX_, 0, 0);
     layout->addWidget(viewY_, 0, 1);
-    layout->addWidget(viewPlane_, 1, 0, 1, 2);
+    auto* planeBox = new NearlySquareBox(viewPlane_, this);
+    layout->addWidget(planeBox, 1, 0, 1, 2);
     layout->setRowStretch(0, 2);
     layout->setRowStretch(1, 3);
 }

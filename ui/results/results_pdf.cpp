@@ -4,7 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -26,7 +28,7 @@ constexpr int kPictureHeight = 1000;
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
-// The fixed parts of every page: the header (title left, time right, a rule under them) and
+// The fixed parts of every page: the header (the title, the time under it, then a rule) and
 // the page number centred at the foot. Returns the rectangle left for the page's body.
 class PageFrame {
 public:
@@ -37,7 +39,7 @@ public:
     {
         const QFontMetricsF metrics(font_, painter_.device());
         lineHeight_ = metrics.lineSpacing();
-        body_ = page_.adjusted(0, 2 * lineHeight_, 0, -2 * lineHeight_);
+        body_ = page_.adjusted(0, 3 * lineHeight_, 0, -2 * lineHeight_);
     }
 
     QRectF Body() const { return body_; }
@@ -50,8 +52,9 @@ public:
         painter_.setPen(Qt::black);
         const QRectF headerLine(page_.left(), page_.top(), page_.width(), lineHeight_);
         painter_.drawText(headerLine, Qt::AlignLeft | Qt::AlignVCenter, title_);
-        painter_.drawText(headerLine, Qt::AlignRight | Qt::AlignVCenter, time_);
-        const qreal ruleY = page_.top() + 1.4 * lineHeight_;
+        painter_.drawText(headerLine.translated(0, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                          time_);
+        const qreal ruleY = page_.top() + 2.4 * lineHeight_;
         painter_.setPen(QPen(Qt::black, lineHeight_ / 20));
         painter_.drawLine(QPointF(page_.left(), ruleY), QPointF(page_.right(), ruleY));
         painter_.setPen(Qt::black);
@@ -88,12 +91,17 @@ void DrawCasePage(QPainter& painter, const QRectF& body, const QFont& font,
     const QRectF area = body.adjusted(0, captionBox.height() + metrics.lineSpacing(), 0, 0);
     CaseChartPanels panels(computed, ChartTheme::Light);
     panels.resize(kPictureWidth, kPictureHeight);
+    // The picture goes in as an image drawn at three times its layout size: the charts' legends
+    // are laid out reliably only when drawn on an image.
+    constexpr int kOversampling = 3;
+    QImage image(panels.size() * kOversampling, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kOversampling);
+    image.fill(Qt::white);
+    panels.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const qreal scale = std::min(area.width() / kPictureWidth, area.height() / kPictureHeight);
-    painter.save();
-    painter.translate(area.left() + (area.width() - kPictureWidth * scale) / 2, area.top());
-    painter.scale(scale, scale);
-    panels.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.restore();
+    const QRectF target(area.left() + (area.width() - kPictureWidth * scale) / 2, area.top(),
+                        kPictureWidth * scale, kPictureHeight * scale);
+    painter.drawImage(target, image);
 }
 
 }  // namespace

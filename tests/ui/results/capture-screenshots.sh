@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the results-window screenshots in docs/: runs the program under Xvfb (no window
 # manager, so no title bars), types a control sample and a patient, "Calcola", "Ritorna al foglio
-# di lavoro", a second patient, "Calcola" again, and captures the results window each time.
+# di lavoro", a second patient, "Calcola" again, and captures the results window each time; then
+# the chart window of the last case and two pages of the PDF export.
 #   tests/ui/results/capture-screenshots.sh BUILD_DIR
 # Needs xvfb, xdotool and imagemagick (scripts/setup.sh installs them).
 set -euo pipefail
@@ -51,3 +52,23 @@ activate "Visualizzatore" 8 120
 # Scroll back from the end of the text to the separator between the two reports.
 xdotool mousemove --window "$(window "Visualizzatore")" 400 250 click --repeat 6 --delay 100 4
 capture "Visualizzatore" "$root/docs/results-two-runs.png"
+
+# "Opzioni di stampa" > "Esporta in PDF...": the file dialog takes the path, then the first page
+# and the first case's page are rendered.
+pdf="$(mktemp -d)/risultati.pdf"
+activate "Visualizzatore" 8 120
+xdotool mousemove --window "$(window "Visualizzatore")" 40 10 click 1; sleep 0.5
+xdotool key Up Return; sleep 2
+dialog="$(xdotool search --sync --onlyvisible --class peltaro_it | tail -1)"
+xdotool windowfocus --sync "$dialog"; sleep 0.5
+xdotool type --delay 20 "$pdf"; xdotool key Return; sleep 4
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$root/docs/results-pdf-page1"
+pages="$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')"
+pdftoppm -png -r 60 -f $((pages - 1)) -l $((pages - 1)) -singlefile "$pdf" "$root/docs/results-pdf-case"
+rm -rf "$(dirname "$pdf")"
+
+# "Visualizza" > "Grafico del caso": the picture of the second patient.
+activate "Visualizzatore" 8 120
+xdotool mousemove --window "$(window "Visualizzatore")" 160 10 click 1; sleep 0.5
+xdotool mousemove --window "$(window "Visualizzatore")" 190 35 click 1; sleep 2
+capture "Grafico del caso" "$root/docs/case-chart.png"

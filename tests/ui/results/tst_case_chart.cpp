@@ -292,13 +292,22 @@ private slots:
         QVERIFY(cut->size() < longLine.size());
         QCOMPARE(*cut + *(cut + 1), longLine);
 
-        // One page per case, captioned with its note, in the order computed.
+        // One page per case, captioned with its note, in the order computed, each with its
+        // picture; the text pages have none.
         const char* notes[] = {"Paziente A, prima visita", "Paziente B", "Paziente C, controllo"};
         for (int k = 0; k < 3; ++k) {
             const QString page = pages.at(textPages + k);
             QVERIFY2(page.contains(QString::fromUtf8(notes[k])), qPrintable(page));
-            QVERIFY2(page.contains(QStringLiteral("Test X (punti z)")), qPrintable(page));
         }
+        QList<int> imagePages;
+        const QStringList images =
+            Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
+        for (const QString& row : images.mid(2)) {
+            const QStringList columns = row.simplified().split(QLatin1Char(' '));
+            if (columns.size() > 3 && columns.at(2) == QLatin1String("image"))
+                imagePages << columns.at(0).toInt();
+        }
+        QCOMPARE(imagePages, (QList<int>{textPages + 1, textPages + 2, textPages + 3}));
     }
 
     void failedPdfWriteShowsTheErrorAndKeepsTheText()
