@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "analysis/extended.h"
 #include "analysis/number_text.h"
@@ -151,11 +152,19 @@ CaseReading ReadCaseRecord(const ComputeRequest& request)
     CaseRecord& record = reading.Record;
     const char separator = request.decimalSeparator;
     const auto examined = [&](int k) { return k == 6 || request.InputCount >= k; };
+    // A value beyond the double range is refused like any other bad input, so the refusal names
+    // the input. Its text is the overflow's own, with the full stop that the error box adds to a
+    // failure's text, so the user sees the same words as for an overflow elsewhere in the run.
     const auto parse = [&](int k, double& target) {
         const InputField& field = request.inputs[static_cast<std::size_t>(k - 1)];
-        const ParsedInput parsed = ParseInputValue(field.text, field.caption, feedback);
-        target = parsed.Value;
-        return !parsed.ParseFailed;
+        try {
+            const ParsedInput parsed = ParseInputValue(field.text, field.caption, feedback);
+            target = parsed.Value;
+            return !parsed.ParseFailed;
+        } catch (const std::overflow_error& overflow) {
+            feedback.ShowWarning(std::string(overflow.what()) + ".");
+            return false;
+        }
     };
     const auto caption = [&](int k) -> const std::string& {
         return request.inputs[static_cast<std::size_t>(k - 1)].caption;

@@ -50,7 +50,9 @@ struct CaseReading {
 };
 
 // Examines the inputs strictly in order (1..8, as InputCount allows; input 6 always) and stops
-// at the first failure. Nothing is shown: the caller shows the refusal and moves the focus.
+// at the first failure. Nothing is shown: the caller shows the refusal and moves the focus. A
+// value beyond the double range is a refusal of its input too, with the text
+// "Floating point overflow." (nothing is thrown).
 CaseReading ReadCaseRecord(const ComputeRequest& request);
 
 // Keystroke filter: backspace, tab, carriage return, '-', '.' and the digits pass unchanged;

@@ -12,7 +12,8 @@ namespace peltaro::cli {
 // Exit statuses.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadRow = 1;  // at least one case was refused or could not be computed
-inline constexpr int kExitUsage = 2;   // bad options, unreadable or malformed CSV header
+inline constexpr int kExitUsage = 2;   // bad options, unreadable input, unwritable output,
+                                       // malformed CSV header
 
 // Runs the tool. `args` are the command-line arguments without the program name; `in` serves
 // "--csv -". `defaultDecimalSeparator` applies when --decimal-separator is not given (main()

@@ -1,5 +1,7 @@
 #include "cli/csv_reader.h"
 
+#include <string>
+
 namespace peltaro::cli {
 
 namespace {
@@ -8,7 +10,26 @@ constexpr int kEof = std::char_traits<char>::eof();
 
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in) : in_(in) {}
+char HeaderSeparator(const std::string& input)
+{
+    long commas = 0;
+    long semicolons = 0;
+    bool quoted = false;
+    for (const char ch : input) {
+        if (ch == '"') {
+            quoted = !quoted;  // a doubled quote toggles twice
+        } else if (!quoted && (ch == '\r' || ch == '\n')) {
+            break;
+        } else if (!quoted && ch == ',') {
+            ++commas;
+        } else if (!quoted && ch == ';') {
+            ++semicolons;
+        }
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+CsvReader::CsvReader(std::istream& in, char separator) : in_(in), separator_(separator) {}
 
 int CsvReader::Get()
 {
@@ -51,8 +72,8 @@ CsvReader::Status CsvReader::Next(std::vector<std::string>& fields, std::string&
     }
     recordLine_ = line_;
 
-    // One field per pass; a comma leads to the next pass, a line end or the end of the input
-    // closes the record (so a comma at the end of a line opens an empty last field).
+    // One field per pass; a separator leads to the next pass, a line end or the end of the input
+    // closes the record (so a separator at the end of a line opens an empty last field).
     for (;;) {
         std::string field;
         int ch = Get();
@@ -75,19 +96,19 @@ CsvReader::Status CsvReader::Next(std::vector<std::string>& fields, std::string&
                 field += static_cast<char>(ch);
             }
             ch = Get();
-            if (ch != ',' && ch != '\r' && ch != '\n' && ch != kEof) {
+            if (ch != separator_ && ch != '\r' && ch != '\n' && ch != kEof) {
                 failed_ = true;
                 error = "text after the closing quote of a field";
                 return Status::Error;
             }
         } else {
-            while (ch != ',' && ch != '\r' && ch != '\n' && ch != kEof) {
+            while (ch != separator_ && ch != '\r' && ch != '\n' && ch != kEof) {
                 field += static_cast<char>(ch);
                 ch = Get();
             }
         }
         fields.push_back(std::move(field));
-        if (ch == ',') {
+        if (ch == separator_) {
             continue;
         }
         if (ch != kEof) {

@@ -1,7 +1,8 @@
-// A reader of comma-separated values as RFC 4180 describes them: fields separated by commas,
-// records by CR LF (a lone LF or CR is accepted too), fields optionally enclosed in double quotes,
-// inside which commas, line breaks and doubled quotes ("") stand for themselves. A UTF-8 byte
-// order mark at the start of the input is skipped.
+// A reader of comma-separated values as RFC 4180 describes them: fields separated by commas (or
+// by semicolons, as spreadsheets with a decimal comma write them), records by CR LF (a lone LF or
+// CR is accepted too), fields optionally enclosed in double quotes, inside which separators, line
+// breaks and doubled quotes ("") stand for themselves. A UTF-8 byte order mark at the start of the
+// input is skipped.
 #pragma once
 
 #include <istream>
@@ -10,11 +11,15 @@
 
 namespace peltaro::cli {
 
+// The field separator of a file whose first line names its columns: ';' when that line has more
+// semicolons than commas outside double quotes, else ','.
+char HeaderSeparator(const std::string& input);
+
 class CsvReader {
 public:
     enum class Status { Record, End, Error };
 
-    explicit CsvReader(std::istream& in);
+    CsvReader(std::istream& in, char separator);
 
     // Reads the next record into `fields`. Gives End at the end of the input and Error (with a
     // description in `error`) for a malformed record; after an Error the rest of the input is not
@@ -30,6 +35,7 @@ private:
     void ConsumeLineEnd(int ch);
 
     std::istream& in_;
+    char separator_;
     bool started_ = false;
     bool failed_ = false;
     long long line_ = 1;

@@ -1,31 +1,19 @@
 // peltaro-cli: the command-line companion of the worksheet.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include <QLocale>
-#include <QString>
-
 #include "cli/cli_app.h"
-
-namespace {
-
-// The decimal separator of the user's regional settings, as the worksheet uses it; '.' when the
-// locale's separator is not a single ASCII character.
-char LocaleDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() > 0x20 && point.at(0).unicode() < 0x7F) {
-        return static_cast<char>(point.at(0).unicode());
-    }
-    return '.';
-}
-
-}  // namespace
+#include "cli/locale_separator.h"
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file size limit (ulimit -f) then fails with EFBIG and its own message,
+    // and the output file is left as it was, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return peltaro::cli::RunCli(args, std::cin, std::cout, std::cerr, LocaleDecimalSeparator());
+    return peltaro::cli::RunCli(args, std::cin, std::cout, std::cerr,
+                                peltaro::cli::LocaleDecimalSeparator());
 }

@@ -200,6 +200,20 @@ TEST(ReadCaseRecord, StopsAtTheFirstBadInputAndReturnsItsRefusal)
     }
 }
 
+TEST(ReadCaseRecord, AValueBeyondTheDoubleRangeIsARefusalOfItsInput)
+{
+    const std::string huge(400, '9');
+    for (int k = 1; k <= kInputSlots; ++k) {
+        SCOPED_TRACE(k);
+        std::vector<std::string> texts = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
+        texts[static_cast<std::size_t>(k - 1)] = huge;
+        CaseReading reading;
+        ASSERT_NO_THROW(reading = ReadCaseRecord(MakeRequest(texts)));
+        EXPECT_EQ(reading.FailedInput, k);
+        EXPECT_EQ(reading.Refusal, "Floating point overflow.");
+    }
+}
+
 TEST(ReadCaseRecord, InputsBeyondInputCountAreNotExaminedButInput6Always)
 {
     ComputeRequest request = MakeRequest({"1", "1", "", "", "", "x", "", ""});

@@ -1,18 +1,25 @@
-// peltaro-cli, driven in-process through RunCli, plus the built binary for the locale default.
+// peltaro-cli, driven in-process through RunCli, plus the built binary for the locale default
+// and the output file.
 // The expected reports are the analysis's own (BuildReportLines over ComputeAnalysis, whose
 // digits the analysis tests check against an independent replica); here the point is that the
 // tool prints exactly those lines, accumulates them like the results window, names rows and
 // fields in its messages and keeps its exit statuses.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "analysis/analysis.h"
-#include "app/program_texts.h"
+#include "cli/case_request.h"
 #include "cli/cli_app.h"
 
 namespace peltaro {
@@ -46,16 +53,9 @@ public:
 ComputeRequest Request(const std::vector<std::string>& texts, TestChoice choice, char separator,
                        const std::vector<std::string>& notes = {})
 {
-    ComputeRequest request;
-    for (std::size_t k = 0; k < kInputSlots; ++k) {
-        request.inputs[k] = InputField{texts[k], std::string(InputCaptions[k]), true};
-    }
-    request.noteCaption = std::string(NoteCaption);
-    request.noteLines = notes;
-    request.testChoice = choice;
-    request.programTitle = std::string(ProgramTitle);
-    request.decimalSeparator = separator;
-    return request;
+    std::array<std::string, kInputSlots> inputs;
+    std::copy(texts.begin(), texts.end(), inputs.begin());
+    return cli::CaseRequest(inputs, notes, choice, separator);
 }
 
 // The text the results window holds after the given reports, lines ended by "\n".
@@ -129,12 +129,14 @@ TEST(PeltaroCli, CsvRowsAccumulateLikeTheResultsWindow)
     const CliRun run = RunTool({"--csv", "-", "--test", "udt", "--decimal-separator", "."}, csv);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "peltaro-cli: the CSV column 'age' is not used\n");
+    // The id is the first note line.
     const std::vector<std::string> second = {"100", "15", "98", "12", "0.6", "20", "70", "99"};
     EXPECT_EQ(run.out,
               WindowText({Request(kTypical, TestChoice::Unstandardized, '.',
-                                  {"Primo paziente, \"afasia\"", "seconda riga"}),
-                          Request(second, TestChoice::Unstandardized, '.')}));
-    EXPECT_NE(run.out.find("\n Note: Primo paziente, \"afasia\"\n               seconda riga\n \n"),
+                                  {"P01", "Primo paziente, \"afasia\"", "seconda riga"}),
+                          Request(second, TestChoice::Unstandardized, '.', {"P02"})}));
+    EXPECT_NE(run.out.find("\n Note: P01\n               Primo paziente, \"afasia\"\n"
+                           "               seconda riga\n \n"),
               std::string::npos);
     EXPECT_NE(run.out.find("\n------------------------------------\n\nPELTARO_it.EXE"),
               std::string::npos);
@@ -162,9 +164,9 @@ TEST(PeltaroCli, BadRowsNameRowAndFieldAndTheOthersStillRun)
               "peltaro-cli: row 5 (id D), field patientX: Errore di input (  Punteggio del "
               "soggetto al test X:   -80  ) Inserire solo dati numerici.\n"
               "peltaro-cli: row 6: 7 fields where the header has 9\n");
-    // Rows 2 and 7 ran: two reports, the second after the separator.
-    EXPECT_EQ(run.out, WindowText({Request(kTypical, TestChoice::RevisedStandardized, ','),
-                                   Request(kTypical, TestChoice::RevisedStandardized, ',')}));
+    // Rows 2 and 7 ran: two reports, the second after the separator, each with its id as note.
+    EXPECT_EQ(run.out, WindowText({Request(kTypical, TestChoice::RevisedStandardized, ',', {"A"}),
+                                   Request(kTypical, TestChoice::RevisedStandardized, ',', {"F"})}));
 }
 
 TEST(PeltaroCli, UnusableInputsAreRefusedWithoutNanOrInfinity)
@@ -173,7 +175,20 @@ TEST(PeltaroCli, UnusableInputsAreRefusedWithoutNanOrInfinity)
         RunTool(Args({}, {std::string(400, '9'), "15", "98", "12", "0.6", "20", "80", "95"}));
     EXPECT_EQ(overflow.status, 1);
     EXPECT_EQ(overflow.out, "");
-    EXPECT_EQ(overflow.err, "peltaro-cli: case: Floating point overflow.\n");
+    EXPECT_EQ(overflow.err, "peltaro-cli: case, field meanX: Floating point overflow.\n");
+    const CliRun pasted = RunTool(
+        {"--csv", "-", "--format", "csv"},
+        "id,meanX,sdX,meanY,sdY,r,N,patientX,patientY\nQ," + std::string(310, '1') +
+            ".5,15,98,12,0.6,20,80,95\nR,100,1" + std::string(1, '\0') + "5,98,12,0.6,20,80,95\n");
+    EXPECT_EQ(pasted.status, 1);
+    EXPECT_EQ(pasted.err.substr(0, pasted.err.find('\n')),
+              "peltaro-cli: row 2 (id Q), field meanX: Floating point overflow.");
+    // A NUL inside a refused value is shown escaped, never raw.
+    EXPECT_NE(pasted.err.find("row 3 (id R), field sdX: Errore di input (  Deviazione standard "
+                              "del campione di controllo al Test X:  1\\x005  ) Inserire solo "
+                              "dati numerici.\n"),
+              std::string::npos);
+    EXPECT_EQ(pasted.err.find('\0'), std::string::npos);
 
     // An observed value far beyond what the non-central t can evaluate: the library's
     // argument error, the row skipped, the next one run.
@@ -184,7 +199,10 @@ TEST(PeltaroCli, UnusableInputsAreRefusedWithoutNanOrInfinity)
     EXPECT_EQ(argument.status, 1);
     EXPECT_EQ(argument.err, "peltaro-cli: row 2: Argument of the incomplete gamma function "
                             "exceeds 2147483647.\n");
-    EXPECT_EQ(std::count(argument.out.begin(), argument.out.end(), '\n'), 2);
+    EXPECT_EQ(std::count(argument.out.begin(), argument.out.end(), '\n'), 3);
+    EXPECT_NE(argument.out.find("\n2,,rsdt,error,,Argument of the incomplete gamma function "
+                                "exceeds 2147483647.,100,1,100,1,0.5,999999,0,100,,,"),
+              std::string::npos);
     EXPECT_EQ(argument.out.find("nan"), std::string::npos);
     EXPECT_EQ(argument.out.find("inf"), std::string::npos);
 }
@@ -203,7 +221,8 @@ TEST(PeltaroCli, CsvAndJsonCarryEveryFieldAtFullPrecision)
     std::string row;
     std::getline(lines, header);
     std::getline(lines, row);
-    EXPECT_EQ(header, "row,id,ZX,ZY,DiffT,DiffDf,DiffPTwoTailed,DiffPOneTailed,DiffPercent,"
+    EXPECT_EQ(header, "row,id,test,status,field,message,meanX,sdX,meanY,sdY,r,N,patientX,"
+                      "patientY,ZX,ZY,DiffT,DiffDf,DiffPTwoTailed,DiffPOneTailed,DiffPercent,"
                       "HasDiffInterval,DiffLower,DiffUpper,DeficitX.T,DeficitX.Df,"
                       "DeficitX.POneTailed,DeficitX.Percent,DeficitX.Lower,DeficitX.Upper,"
                       "DeficitY.T,DeficitY.Df,DeficitY.POneTailed,DeficitY.Percent,"
@@ -213,14 +232,18 @@ TEST(PeltaroCli, CsvAndJsonCarryEveryFieldAtFullPrecision)
     for (std::string cell; std::getline(split, cell, ',');) {
         cells.push_back(cell);
     }
-    ASSERT_EQ(cells.size(), 25U);
+    ASSERT_EQ(cells.size(), 37U);
     EXPECT_EQ(cells[0], "1");
     EXPECT_EQ(cells[1], "");
-    EXPECT_EQ(std::stod(cells[4]), udt.DiffT);  // %.17g reads back to the same double
-    EXPECT_EQ(std::stod(cells[10]), udt.DiffLower);
-    EXPECT_EQ(std::stod(cells[17]), udt.DeficitX.Upper);
-    EXPECT_EQ(cells[12], "-1.3012000972647109");
-    EXPECT_EQ(cells[24], "Neither");
+    EXPECT_EQ(cells[2], "udt");
+    EXPECT_EQ(cells[3], "ok");
+    EXPECT_EQ(std::vector<std::string>(cells.begin() + 6, cells.begin() + 14), kTypical);
+    EXPECT_EQ(std::stod(cells[16]), udt.DiffT);  // %.17g reads back to the same double
+    EXPECT_EQ(cells[21], "TRUE");
+    EXPECT_EQ(std::stod(cells[22]), udt.DiffLower);
+    EXPECT_EQ(std::stod(cells[29]), udt.DeficitX.Upper);
+    EXPECT_EQ(cells[24], "-1.3012000972647109");
+    EXPECT_EQ(cells[36], "Neither");
 
     const std::string input = "id,meanX,sdX,meanY,sdY,r,N,patientX,patientY\n"
                               "\"P\"\"07\",100,15,98,12,0.6,20,80,95\n";
@@ -231,6 +254,11 @@ TEST(PeltaroCli, CsvAndJsonCarryEveryFieldAtFullPrecision)
     const nlohmann::json& c = parsed[0];
     EXPECT_EQ(c["row"], 2);
     EXPECT_EQ(c["id"], "P\"07");
+    EXPECT_EQ(c["test"], "rsdt");
+    EXPECT_EQ(c["status"], "ok");
+    EXPECT_TRUE(c["field"].is_null());
+    EXPECT_TRUE(c["message"].is_null());
+    EXPECT_EQ(c["patientX"], "80");
     EXPECT_EQ(c["DiffT"].get<double>(), rsdt.DiffT);
     EXPECT_EQ(c["DiffPTwoTailed"].get<double>(), rsdt.DiffPTwoTailed);
     EXPECT_FALSE(c["HasDiffInterval"].get<bool>());
@@ -255,7 +283,8 @@ TEST(PeltaroCli, UsageErrorsExitWithTwoAndAShortHelp)
         Args({"--decimal-separator", "ab"}, kTypical),
         Args({"--decimal-separator", "5"}, kTypical),
         Args({"--bogus"}, kTypical),
-        {"--csv", "/nonexistent/cases.csv"},
+        Args({"--jobs", "0"}, kTypical),
+        Args({"--sep", "|"}, kTypical),
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.empty() ? std::string("(none)") : args.front());
@@ -278,6 +307,16 @@ TEST(PeltaroCli, UsageErrorsExitWithTwoAndAShortHelp)
     }
     EXPECT_NE(RunTool({"--csv", "-"}, headers[1]).err.find("lacks the column(s) patientY"),
               std::string::npos);
+
+    // Files that cannot be read or written say why, in the system's words.
+    const CliRun unreadable = RunTool({"--csv", "/nonexistent/cases.csv"});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.err, "peltaro-cli: cannot read the CSV file '/nonexistent/cases.csv': "
+                              "No such file or directory\n");
+    const CliRun unwritable = RunTool(Args({"-o", "/nonexistent/out.txt"}, kTypical));
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_EQ(unwritable.err,
+              "peltaro-cli: cannot write '/nonexistent/out.txt': No such file or directory\n");
 }
 
 TEST(PeltaroCli, MalformedCsvStopsWithARowMessage)
@@ -287,9 +326,86 @@ TEST(PeltaroCli, MalformedCsvStopsWithARowMessage)
                             "100,15,98,12,0.6,20,\"80,95\n";
     const CliRun run = RunTool({"--csv", "-", "--format", "csv"}, csv);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+    EXPECT_NE(run.out.find("\n3,,rsdt,refused,,malformed CSV"), std::string::npos);
     EXPECT_EQ(run.err, "peltaro-cli: row 3: malformed CSV (quoted field not closed before the end "
                        "of the input); the rest of the input is not read\n");
+}
+
+TEST(PeltaroCli, EveryInputRowGivesAnOutputRowWithItsStatus)
+{
+    const std::string csv = "id,meanX,sdX,meanY,sdY,r,N,patientX,patientY\n"
+                            "A,100,15,98,12,0.6,20,80,95\n"
+                            "B,100,NA,98,12,0.6,20,80,95\n"
+                            "C,100,1,100,1,0.5,999999,0,100\n"
+                            "D,100,15,98,12,0.6,20\n"
+                            "E,1e+02,15,98,12,6e-1,2e1,80,95\n";
+    const CliRun json = RunTool({"--csv", "-", "--format", "json", "--test", "udt"}, csv);
+    EXPECT_EQ(json.status, 1);
+    const nlohmann::json rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 5U);
+    const char* const statuses[] = {"ok", "refused", "error", "refused", "ok"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]["row"], i + 2);
+        EXPECT_EQ(rows[i]["status"], statuses[i]);
+        EXPECT_EQ(rows[i]["test"], "udt");
+        EXPECT_EQ(rows[i]["ZX"].is_null(), rows[i]["status"] != "ok");
+        EXPECT_EQ(rows[i]["DeficitY"].is_null(), rows[i]["status"] != "ok");
+        EXPECT_EQ(rows[i]["message"].is_null(), rows[i]["status"] == "ok");
+    }
+    // NA is a missing value: the worksheet's refusal of an empty input, naming it.
+    EXPECT_EQ(rows[1]["field"], "sdX");
+    EXPECT_EQ(rows[1]["sdX"], "");
+    EXPECT_EQ(rows[1]["message"], "Errore di input (  Deviazione standard del campione di "
+                                  "controllo al Test X:  ) I dati non sono stati inseriti in "
+                                  "questo campo.");
+    EXPECT_EQ(rows[2]["message"],
+              "Argument of the incomplete gamma function exceeds 2147483647.");
+    EXPECT_EQ(rows[3]["message"], "7 fields where the header has 9");
+    EXPECT_EQ(rows[3]["patientY"], "");
+    // Exponents are read as the plain value: the same statistics as the typed form.
+    EXPECT_EQ(rows[4]["meanX"], "100");
+    EXPECT_EQ(rows[4]["r"], "0.6");
+    EXPECT_EQ(rows[4]["N"], "20");
+    for (const char* key : {"ZX", "ZY", "DiffT", "DiffLower", "DiffUpper", "Verdict"}) {
+        EXPECT_EQ(rows[4][key], rows[0][key]) << key;
+    }
+    EXPECT_EQ(rows[4]["DeficitX"], rows[0]["DeficitX"]);
+
+    // The report echoes an exponent as given.
+    const CliRun report = RunTool(Args({"--decimal-separator", "."},
+                                       {"1e+02", "15", "98", "12", "0.6", "20", "80", "95"}));
+    EXPECT_EQ(report.status, 0);
+    EXPECT_NE(report.out.find(" Media del campione di controllo al Test X= 1e+02\n"),
+              std::string::npos);
+    EXPECT_NE(report.out.find("punti z = -1.333\n"), std::string::npos);
+}
+
+// Rows run on several threads: every byte of both streams is what one job gives, for every
+// format, over rows that compute, are refused or fail.
+TEST(PeltaroCli, JobsChangeNoByteOfTheOutput)
+{
+    std::string csv = "id,note,meanX,sdX,meanY,sdY,r,N,patientX,patientY,extra\n";
+    const char* const rows[] = {
+        "100,15,98,12,0.6,20,80,95",   "100,15,98,12,0.6,20,90,98",  "100,0,98,12,0.6,20,80,95",
+        "100,1,100,1,0.5,999999,0,100", "100,15,98,12,0.6,20,70,99", "10,2,10,2,-0.3,12,4,15",
+        "100,15,98,12,0.6,2.5,80,95",   "5,1,5,1,0.9,1000,2,8",
+    };
+    for (int i = 0; i < 24; ++i) {
+        csv += "P" + std::to_string(i) + ",\"nota " + std::to_string(i) + "\"," + rows[i % 8] +
+               ",x\n";
+    }
+    for (const char* format : {"report", "csv", "json"}) {
+        SCOPED_TRACE(format);
+        const CliRun one = RunTool({"--csv", "-", "--format", format, "--jobs", "1"}, csv);
+        const CliRun many = RunTool({"--csv", "-", "--format", format, "--jobs", "3"}, csv);
+        EXPECT_EQ(one.status, 1);
+        EXPECT_EQ(many.status, one.status);
+        EXPECT_EQ(many.out, one.out);
+        EXPECT_EQ(many.err, one.err);
+        EXPECT_NE(one.err.find("peltaro-cli: row 4 (id P2), field sdX"), std::string::npos);
+    }
 }
 
 TEST(PeltaroCli, HelpDescribesColumnsNotesAndExitStatuses)
@@ -297,36 +413,124 @@ TEST(PeltaroCli, HelpDescribesColumnsNotesAndExitStatuses)
     const CliRun run = RunTool({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("meanX,sdX,meanY,sdY,r,N,patientX,patientY"), std::string::npos);
-    EXPECT_NE(run.out.find("long lines are not wrapped"), std::string::npos);
+    EXPECT_NE(run.out.find("so long\nlines are not wrapped"), std::string::npos);
     EXPECT_NE(run.out.find("Exit status"), std::string::npos);
+    EXPECT_NE(run.out.find("--jobs"), std::string::npos);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80U) << line;
+    }
+
+    const CliRun version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "peltaro-cli " PELTARO_VERSION "\n");
 }
 
-// The built program: the decimal separator defaults to the one of the user's locale.
-std::string RunBinary(const std::string& environment)
-{
-    const std::string command = environment + " '" PELTARO_CLI_PATH
-                                "' 100 15 98 12 0.6 20 80 95 2>&1";
+// The built program, through the shell.
+struct ShellRun {
+    int status = -1;
     std::string output;
+};
+
+ShellRun Shell(const std::string& command)
+{
+    ShellRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
-        return output;
+        return run;
     }
     char buffer[4096];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
+        run.output.append(buffer, n);
     }
     const int status = pclose(pipe);
-    EXPECT_EQ(status, 0);
-    return output;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
 }
 
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        char name[] = "/tmp/peltaro-cli-test.XXXXXX";
+        path_ = mkdtemp(name) != nullptr ? name : "";
+    }
+    ~TemporaryFolder()
+    {
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_);
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The decimal separator defaults to the one of the user's locale, read through the C library:
+// an Italian locale compiled into a private folder (LOCPATH) gives the comma.
 TEST(PeltaroCliProgram, DecimalSeparatorFollowsTheLocale)
 {
-    const std::string italian = RunBinary("env LC_ALL=it_IT.UTF-8");
-    EXPECT_EQ(italian, WindowText({Request(kTypical, TestChoice::RevisedStandardized, ',')}));
-    const std::string plain = RunBinary("env LC_ALL=C");
-    EXPECT_EQ(plain, WindowText({Request(kTypical, TestChoice::RevisedStandardized, '.')}));
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const ShellRun compiled =
+        Shell("localedef -i it_IT -f UTF-8 '" + folder.path() + "/it_IT.UTF-8' 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder.path() + "/it_IT.UTF-8")) << compiled.output;
+
+    const std::string values = " 100 15 98 12 0.6 20 80 95 2>&1";
+    const ShellRun italian = Shell("env LOCPATH='" + folder.path() +
+                                   "' LC_ALL=it_IT.UTF-8 '" PELTARO_CLI_PATH "'" + values);
+    EXPECT_EQ(italian.status, 0);
+    EXPECT_EQ(italian.output,
+              WindowText({Request(kTypical, TestChoice::RevisedStandardized, ',')}));
+    const ShellRun plain = Shell("env LC_ALL=C '" PELTARO_CLI_PATH "'" + values);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.output, WindowText({Request(kTypical, TestChoice::RevisedStandardized, '.')}));
+}
+
+// -o replaces the file only with a complete output. Beyond the file size limit the write fails
+// with its own message (the program does not die of SIGXFSZ) and the old file stays whole.
+TEST(PeltaroCliProgram, OutputFileIsReplacedWholeOrNotAtAll)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string input = folder.path() + "/cases.csv";
+    const std::string output = folder.path() + "/results.csv";
+    {
+        std::ofstream file(input, std::ios::binary);
+        file << "meanX,sdX,meanY,sdY,r,N,patientX,patientY\n";
+        for (int i = 0; i < 40; ++i) {
+            file << "100,15,98,12,0.6,20,80,95\n";
+        }
+    }
+    {
+        std::ofstream file(output, std::ios::binary);
+        file << "old results\n";
+    }
+    const std::string tool = "'" PELTARO_CLI_PATH "' --csv '" + input + "' --format csv -o '" +
+                             output + "' 2>&1";
+    const ShellRun limited = Shell("ulimit -f 4; " + tool);  // 4 KiB; the output is larger
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_EQ(limited.output, "peltaro-cli: cannot write '" + output + "': File too large\n");
+    EXPECT_EQ(FileText(output), "old results\n");
+
+    const ShellRun written = Shell(tool);
+    EXPECT_EQ(written.status, 0) << written.output;
+    EXPECT_EQ(written.output, "");
+    const std::string text = FileText(output);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41);
+    EXPECT_EQ(text, RunTool({"--csv", "-", "--format", "csv"}, FileText(input)).out);
+    // Nothing else is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "cli/case_run.h"
+
+#include <exception>
+
+#include "analysis/input_validation.h"
+#include "analysis/single_case_tests.h"
+#include "analysis/user_feedback.h"
+#include "cli/case_request.h"
+
+namespace peltaro::cli {
+
+namespace {
+
+// Records the warnings of one case; the command-line tool has no beep.
+class CollectingFeedback final : public UserFeedback {
+public:
+    explicit CollectingFeedback(std::vector<std::string>& messages) : messages_(messages) {}
+    void ShowWarning(const std::string& text) override { messages_.push_back(text); }
+    void Beep() override {}
+
+private:
+    std::vector<std::string>& messages_;
+};
+
+}  // namespace
+
+CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSeparator)
+{
+    CaseOutcome outcome;
+    if (!input.problem.empty()) {
+        outcome.status = CaseStatus::Refused;
+        outcome.reason = input.problem;
+        return outcome;
+    }
+    CollectingFeedback feedback(outcome.warnings);
+    try {
+        const CaseReading reading =
+            ReadCaseRecord(CaseRequest(input.read, {}, choice, decimalSeparator));
+        if (reading.FailedInput != 0) {
+            outcome.status = CaseStatus::Refused;
+            outcome.failedInput = reading.FailedInput;
+            outcome.reason = reading.Refusal;
+            return outcome;
+        }
+        outcome.result = ComputeAnalysis(reading.Record, choice, feedback);
+    } catch (const std::exception& failure) {
+        outcome.status = CaseStatus::Error;
+        outcome.reason = std::string(failure.what()) + ".";
+    }
+    return outcome;
+}
+
+}  // namespace peltaro::cli
