@@ -33,7 +33,7 @@ CASES = [
     ("spreadsheet_it.csv", ";", ["--format", "json"], "spreadsheet_it.expected.json",
      ["ok", "refused", "ok"]),
     ("spreadsheet_it.csv", ";", ["--format", "report", "--decimal-separator", ","],
-     "spreadsheet_it.expected.txt", None),
+     "spreadsheet_it.expected.txt", ["ok", "refused", "ok"]),
 ]
 
 
@@ -55,12 +55,11 @@ class BatchFiles(unittest.TestCase):
         for name, delimiter, options, expected_name, statuses in CASES:
             with self.subTest(input=name, options=options):
                 run = run_cli(name, options, 2)
-                self.assertEqual(run.returncode, 1 if statuses and "refused" in statuses else 0,
-                                 run.stderr)
+                self.assertEqual(run.returncode, 0 if set(statuses) == {"ok"} else 1, run.stderr)
                 with open(os.path.join(FIXTURES, expected_name), "rb") as f:
                     self.assertEqual(run.stdout.decode(), f.read().decode())
                 self.assertEqual(run_cli(name, options, 1).stdout, run.stdout)
-                if statuses is None:
+                if "report" in options:
                     continue
                 given = read_input_rows(name, delimiter)
                 text = run.stdout.decode()
