@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
+    locales python3
     fonts-liberation
     cups printer-driver-cups-pdf poppler-utils
     xvfb xauth x11-apps xdotool imagemagick
