@@ -387,12 +387,14 @@ TEST(PeltaroCli, EveryInputRowGivesAnOutputRowWithItsStatus)
 TEST(PeltaroCli, JobsChangeNoByteOfTheOutput)
 {
     std::string csv = "id,note,meanX,sdX,meanY,sdY,r,N,patientX,patientY,extra\n";
-    const char* const rows[] = {
-        "100,15,98,12,0.6,20,80,95",   "100,15,98,12,0.6,20,90,98",  "100,0,98,12,0.6,20,80,95",
-        "100,1,100,1,0.5,999999,0,100", "100,15,98,12,0.6,20,70,99", "10,2,10,2,-0.3,12,4,15",
-        "100,15,98,12,0.6,2.5,80,95",   "5,1,5,1,0.9,1000,2,8",
+    // Row 5 fails in the computation: its mean is finite, its z-score is not.
+    const std::string rows[] = {
+        "100,15,98,12,0.6,20,80,95", "100,15,98,12,0.6,20,90,98",
+        "100,0,98,12,0.6,20,80,95",  std::string(309, '1') + ",0.001,98,12,0.6,20,80,95",
+        "100,15,98,12,0.6,20,70,99", "10,2,10,2,-0.3,12,4,15",
+        "100,15,98,12,0.6,2.5,80,95", "5,1,5,1,0.9,1000,2,8",
     };
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 16; ++i) {
         csv += "P" + std::to_string(i) + ",\"nota " + std::to_string(i) + "\"," + rows[i % 8] +
                ",x\n";
     }
@@ -405,6 +407,8 @@ TEST(PeltaroCli, JobsChangeNoByteOfTheOutput)
         EXPECT_EQ(many.out, one.out);
         EXPECT_EQ(many.err, one.err);
         EXPECT_NE(one.err.find("peltaro-cli: row 4 (id P2), field sdX"), std::string::npos);
+        EXPECT_NE(one.err.find("peltaro-cli: row 5 (id P3): Floating point overflow.\n"),
+                  std::string::npos);
     }
 }
 
