@@ -34,10 +34,10 @@ struct Reading {
     bool failed = false;
 };
 
-Reading ReadAll(const std::string& text)
+Reading ReadAll(const std::string& text, char separator)
 {
     std::istringstream in(text);
-    CsvReader reader(in);
+    CsvReader reader(in, separator);
     Reading reading;
     std::vector<std::string> fields;
     std::string error;
@@ -58,10 +58,11 @@ Reading ReadAll(const std::string& text)
     return reading;
 }
 
-// Writes CSV with CR LF after every record; a field is quoted when it must be (a comma, a
-// quote or a line break in it; a byte order mark's first byte at the very start) or when
+// Writes CSV with CR LF after every record; a field is quoted when it must be (the separator,
+// a quote or a line break in it; a byte order mark's first byte at the very start) or when
 // quoteAll is set. Also gives the line on which each record starts.
-std::string Write(const Records& records, bool quoteAll, std::vector<long long>& startLines)
+std::string Write(const Records& records, bool quoteAll, char separator,
+                  std::vector<long long>& startLines)
 {
     std::string out;
     long long line = 1;
@@ -70,9 +71,9 @@ std::string Write(const Records& records, bool quoteAll, std::vector<long long>&
         for (std::size_t i = 0; i < record.size(); ++i) {
             const std::string& field = record[i];
             if (i > 0) {
-                out += ',';
+                out += separator;
             }
-            const bool quote = quoteAll || field.find_first_of(",\"\r\n") != std::string::npos ||
+            const bool quote = quoteAll || field.find_first_of(std::string(1, separator) + "\"\r\n") != std::string::npos ||
                                (out.empty() && !field.empty() && field[0] == '\xEF');
             if (!quote) {
                 out += field;
@@ -98,11 +99,11 @@ std::string Write(const Records& records, bool quoteAll, std::vector<long long>&
     return out;
 }
 
-void CheckRoundTrip(const Records& records, bool quoteAll)
+void CheckRoundTrip(const Records& records, bool quoteAll, char separator)
 {
     std::vector<long long> startLines;
-    const std::string text = Write(records, quoteAll, startLines);
-    const Reading again = ReadAll(text);
+    const std::string text = Write(records, quoteAll, separator, startLines);
+    const Reading again = ReadAll(text, separator);
     Require(!again.failed, "written CSV was refused");
     Require(again.records == records, "written CSV read back differently");
     Require(again.lines == startLines, "a record read back on the wrong line");
@@ -114,12 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
 
-    // The input as CSV.
-    const Reading reading = ReadAll(input);
+    // The input as CSV, with the separator its first line suggests.
+    const char separator = peltaro::cli::HeaderSeparator(input);
+    Require(separator == ',' || separator == ';', "a separator other than comma or semicolon");
+    const Reading reading = ReadAll(input, separator);
     for (std::size_t i = 1; i < reading.lines.size(); ++i) {
         Require(reading.lines[i] > reading.lines[i - 1], "record lines do not increase");
     }
-    CheckRoundTrip(reading.records, false);
+    CheckRoundTrip(reading.records, false, separator);
 
     // The input as records: 0x1E ends a record, 0x1F a field.
     Records records;
@@ -135,6 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    CheckRoundTrip(records, size > 0 && (data[0] & 1) != 0);
+    CheckRoundTrip(records, size > 0 && (data[0] & 1) != 0, size > 0 && (data[0] & 2) != 0 ? ';' : ',');
     return 0;
 }
