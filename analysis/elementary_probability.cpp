@@ -1,10 +1,20 @@
 #include "analysis/elementary_probability.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/extended.h"
 
 namespace peltaro {
+
+namespace {
+
+Real ClampProbability(Real p)
+{
+    return std::clamp(p, Real(0), Real(1));
+}
+
+}  // namespace
 
 double StudentTCdf(std::int32_t df, double t)
 {
@@ -34,7 +44,8 @@ double StudentTCdf(std::int32_t df, double t)
     if (df % 2 != 0) {
         A = StoreDouble((Real(A) + theta) * 0.636619772L);
     }
-    return StoreDouble((1 + Real(A)) * 0.5L);
+    // For even df at large t the series can overshoot 1 by an ulp; a probability stays in [0, 1].
+    return StoreDouble(ClampProbability((1 + Real(A)) * 0.5L));
 }
 
 double NormalDensity(double x)
@@ -68,12 +79,21 @@ double SimpsonIntegrate(double a, double b, UserFeedback& feedback)
     double P = -1e30;  // previous trapezoid estimate
     double Q = -1e30;  // previous Simpson estimate
     double S = 0;
+    // A refinement whose estimate agrees with its predecessor is a candidate stop; it is taken
+    // only when the next refinement agrees as well, and its own estimate is given. Two coarse
+    // estimates can agree by accident (near |b - a| = 1.52 or 6.5986, for instance), but then
+    // the next one does not.
+    bool candidate = false;
+    double candidateEstimate = 0;
     for (int j = 1; j <= kMaxRefinements; ++j) {
         const double T = TrapezoidRefine(j, a, b, state);
         S = StoreDouble((4 * Real(T) - P) / 3);
-        if (j < kMaxRefinements && std::fabs(Real(S) - Q) < 1e-6L * std::fabs(Real(Q))) {
-            return S;
+        const bool agrees = std::fabs(Real(S) - Q) < 1e-6L * std::fabs(Real(Q));
+        if (candidate && agrees) {
+            return candidateEstimate;
         }
+        candidate = j < kMaxRefinements && agrees;
+        candidateEstimate = S;
         P = T;
         Q = S;
     }
@@ -83,7 +103,7 @@ double SimpsonIntegrate(double a, double b, UserFeedback& feedback)
 
 double NormalCdf(double x, UserFeedback& feedback)
 {
-    return StoreDouble(0.5L + SimpsonIntegrate(0, x, feedback));
+    return StoreDouble(ClampProbability(0.5L + SimpsonIntegrate(0, x, feedback)));
 }
 
 }  // namespace peltaro

@@ -36,6 +36,17 @@ void DiscrepancyProbabilities(AnalysisResult& result, std::int32_t sampleSize)
     result.DiffPercent = StoreDouble(Real(result.DiffPOneTailed) * 100);
 }
 
+// Where both limits lie on the floor (or the ceiling) of NormalCdf, rounding can put the lower
+// one a few ulps above the upper one; both then take the smaller value, so that the lower limit
+// never exceeds the upper one.
+PercentLimits Ordered(PercentLimits limits)
+{
+    if (limits.Lower > limits.Upper) {
+        limits.Lower = limits.Upper;
+    }
+    return limits;
+}
+
 // 0.05 in extended precision lies just below the double nearest 0.05, so p < alpha holds
 // exactly when p < 0.05 as doubles and p > alpha exactly when p >= 0.05.
 constexpr Real kAlpha = 0.05L;
@@ -58,6 +69,38 @@ DissociationVerdict Verdict(const AnalysisResult& result)
 }
 
 }  // namespace
+
+RevisedQuadratic RevisedStandardizedQuadratic(double r, std::int32_t sampleSize, double zX,
+                                              double zY)
+{
+    const Real N = sampleSize;
+    const Real nMinus1 = N - 1;
+    const Real rr = r;
+    RevisedQuadratic q;
+    q.a = StoreDouble((1 - rr * rr) * (1 + rr));
+    q.b = StoreDouble((1 - rr) *
+                      (4 * (1 + rr) * nMinus1 + 4 * (nMinus1 * nMinus1) + (1 + rr) * (5 + rr)));
+    const Real zDiff = Real(zX) - zY;
+    q.c = StoreDouble(-2 * (zDiff * zDiff) * N * (nMinus1 * nMinus1) / (N + 1));
+    return q;
+}
+
+bool RootCancels(const RevisedQuadratic& q)
+{
+    return 4 * std::fabs(Real(q.a) * q.c) < kCancellingRatio * (Real(q.b) * q.b);
+}
+
+double RevisedStandardizedT(const RevisedQuadratic& q)
+{
+    const Real a = q.a;
+    const Real b = q.b;
+    const Real c = q.c;
+    if (RootCancels(q)) {
+        // The same root with the subtraction rationalized away.
+        return StoreDouble(std::sqrt(-2 * c / (b + std::sqrt(b * b - 4 * a * c))));
+    }
+    return StoreDouble(std::sqrt((std::sqrt(b * b - 4 * a * c) - b) / (2 * a)));
+}
 
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
                                UserFeedback& feedback)
@@ -84,22 +127,14 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
         // positive.
         const double sqrtV = StoreDouble(std::sqrt(V));
         const Real c = -(std::sqrt(N) * std::fabs(Real(D)) / sqrtV);
-        const PercentLimits limits = IntervalFromObserved(c, sampleSize, feedback);
+        const PercentLimits limits = Ordered(IntervalFromObserved(c, sampleSize, feedback));
         result.DiffLower = limits.Lower;
         result.DiffUpper = limits.Upper;
         result.HasDiffInterval = true;
     } else {
-        // Revised standardized difference test: the positive root
-        // of a quadratic in t^2.
-        const Real nMinus1 = N - 1;
-        const double a = StoreDouble((1 - r * r) * (1 + r));
-        const double b = StoreDouble((1 - r) * (4 * (1 + r) * nMinus1 + 4 * (nMinus1 * nMinus1) +
-                                                (1 + r) * (5 + r)));
-        const Real zDiff = Real(result.ZX) - result.ZY;
-        const double c =
-            StoreDouble(-2 * (zDiff * zDiff) * N * (nMinus1 * nMinus1) / (N + 1));
-        result.DiffT = StoreDouble(
-            std::sqrt((std::sqrt(Real(b) * b - 4 * Real(a) * c) - b) / (2 * Real(a))));
+        // Revised standardized difference test: the positive root of a quadratic in t^2.
+        result.DiffT = RevisedStandardizedT(
+            RevisedStandardizedQuadratic(record.CorrXY, sampleSize, result.ZX, result.ZY));
         result.DiffDf = sampleSize - 1;
         DiscrepancyProbabilities(result, sampleSize);
         result.HasDiffInterval = false;
@@ -111,13 +146,13 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     // Observed values of the deficit intervals: the standardized deviation formed afresh in
     // extended precision, not read back from the stored z score.
     const Real cX = std::sqrt(N) * ((Real(record.PatientX) - record.MeanX) / record.SdX);
-    const PercentLimits limitsX = IntervalFromObserved(cX, sampleSize, feedback);
+    const PercentLimits limitsX = Ordered(IntervalFromObserved(cX, sampleSize, feedback));
     result.DeficitX.Lower = limitsX.Lower;
     result.DeficitX.Upper = limitsX.Upper;
     result.DeficitX.NoncentralityLower = limitsX.NoncentralityLower;
     result.DeficitX.NoncentralityUpper = limitsX.NoncentralityUpper;
     const Real cY = std::sqrt(N) * ((Real(record.PatientY) - record.MeanY) / record.SdY);
-    const PercentLimits limitsY = IntervalFromObserved(cY, sampleSize, feedback);
+    const PercentLimits limitsY = Ordered(IntervalFromObserved(cY, sampleSize, feedback));
     result.DeficitY.Lower = limitsY.Lower;
     result.DeficitY.Upper = limitsY.Upper;
     result.DeficitY.NoncentralityLower = limitsY.NoncentralityLower;

@@ -3,6 +3,9 @@
 // point and interval estimates of abnormality, and the dissociation verdict.
 #pragma once
 
+#include <cstdint>
+
+#include "analysis/extended.h"
 #include "analysis/records.h"
 #include "analysis/user_feedback.h"
 
@@ -16,5 +19,29 @@ namespace peltaro {
 // "Too many steps" through the feedback and carry on.
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
                                UserFeedback& feedback);
+
+// The revised standardized difference test's t is the positive root t^2 of
+// a t^4 + b t^2 + c = 0, with a = (1 - r^2)(1 + r), b = (1 - r)(4(1 + r)(N - 1) + 4(N - 1)^2 +
+// (1 + r)(5 + r)) and c = -2 (zX - zY)^2 N (N - 1)^2 / (N + 1), each stored as a double.
+struct RevisedQuadratic {
+    double a = 0;
+    double b = 0;
+    double c = 0;
+};
+RevisedQuadratic RevisedStandardizedQuadratic(double r, std::int32_t sampleSize, double zX,
+                                              double zY);
+
+// The root is normally formed as (sqrt(b^2 - 4ac) - b) / (2a). When 4|ac| is tiny next to b^2
+// the subtraction cancels: its result keeps about log10(4|ac| / b^2) + 19 of the extended
+// type's digits, and t half its relative error. Below 1e-15 that leaves t good to fewer digits
+// than the report prints (at N = 999999 and r = -0.999 it is off in the second digit), so the
+// root is then formed as -2c / (b + sqrt(b^2 - 4ac)), the same value without the subtraction.
+// Samples up to 1000 with |r| <= 0.95 stay above the threshold unless the two z scores differ by
+// less than about 0.0013, so ordinary reports keep the first form.
+inline constexpr Real kCancellingRatio = 1e-15L;
+bool RootCancels(const RevisedQuadratic& q);
+
+// sqrt of the positive root, stored as a double: the revised standardized t (never negative).
+double RevisedStandardizedT(const RevisedQuadratic& q);
 
 }  // namespace peltaro

@@ -54,7 +54,7 @@ def student_t_cdf(df, t):
             A = store(mp.mpf(S) * A)
         if df % 2:
             A = store((mp.mpf(A) + theta) * mp.mpf("0.636619772"))
-        return store((1 + mp.mpf(A)) * mp.mpf("0.5"))
+        return store(min(max((1 + mp.mpf(A)) * mp.mpf("0.5"), 0), 1))
 
 
 def normal_density(x):
@@ -67,6 +67,7 @@ def normal_cdf(x, warnings):
         a, b = 0.0, float(x)
         s, m = 0.0, 0
         P = Q = -1e30
+        pending = None  # estimate of an agreeing refinement, awaiting the next one's agreement
         for j in range(1, 21):
             if j == 1:
                 s = store(mp.mpf("0.5") * (mp.mpf(b) - a) *
@@ -83,11 +84,13 @@ def normal_cdf(x, warnings):
                 m *= 2
             T = s
             S = store((4 * mp.mpf(T) - P) / 3)
-            if j < 20 and abs(mp.mpf(S) - Q) < mp.mpf("1e-6") * abs(mp.mpf(Q)):
-                return store(mp.mpf("0.5") + S)
+            agrees = abs(mp.mpf(S) - Q) < mp.mpf("1e-6") * abs(mp.mpf(Q))
+            if pending is not None and agrees:
+                return store(min(max(mp.mpf("0.5") + pending, 0), 1))
+            pending = S if j < 20 and agrees else None
             P, Q = T, S
         warnings.append("Too many steps")
-        return store(mp.mpf("0.5") + S)
+        return store(min(max(mp.mpf("0.5") + S, 0), 1))
 
 
 # ----------------------------------------------------------------------------- exact values
@@ -143,7 +146,9 @@ def percent(delta, n, warnings):
 def limits(c, n, warnings):
     dl = find_noncentrality(n - 1, c, mp.mpf("0.975"))
     du = find_noncentrality(n - 1, c, mp.mpf("0.025"))
-    return percent(dl, n, warnings), percent(du, n, warnings), dl, du
+    upper = percent(du, n, warnings)
+    lower = min(percent(dl, n, warnings), upper)  # crossing by rounding only: both the smaller
+    return lower, upper, dl, du
 
 
 def main():
@@ -167,7 +172,11 @@ def main():
         b = store((1 - rr) * (4 * (1 + rr) * (N - 1) + 4 * ((N - 1) * (N - 1)) + (1 + rr) * (5 + rr)))
         dz = mp.mpf(zx) - zy
         cc = store(-2 * (dz * dz) * N * ((N - 1) * (N - 1)) / (N + 1))
-        rsdt = store(mp.sqrt((mp.sqrt(mp.mpf(b) * b - 4 * mp.mpf(a) * cc) - b) / (2 * mp.mpf(a))))
+        disc = mp.sqrt(mp.mpf(b) * b - 4 * mp.mpf(a) * cc)
+        if 4 * abs(mp.mpf(a) * cc) < mp.mpf("1e-15") * (mp.mpf(b) * b):
+            rsdt = store(mp.sqrt(-2 * mp.mpf(cc) / (b + disc)))  # no cancelling subtraction
+        else:
+            rsdt = store(mp.sqrt((disc - b) / (2 * mp.mpf(a))))
         cx = mp.sqrt(N) * ((mp.mpf(px) - mx) / sx)
         cy = mp.sqrt(N) * ((mp.mpf(py) - my) / sy)
         tx = store((mp.mpf(px) - mx) / (mp.mpf(sx) * mp.sqrt((N + 1) / N)))

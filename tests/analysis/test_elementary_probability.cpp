@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "analysis/elementary_probability.h"
 #include "fakes.h"
@@ -65,8 +66,12 @@ TEST(NormalCdf, MatchesReplicaAndExactValues)
         {3, 0.9986500993274836, 0.9986501019683699, 1e-8},
         // Stops as soon as two Simpson estimates agree to 1e-6: 2.3e-7 off the integral.
         {1.686, 0.9541023275465614, 0.95410210032031348, 3e-7},
-        // Two estimates agree by chance at the third refinement: 1.4e-5 off.
-        {1.51954, 0.9357006619988, 0.9356866862365858, 1.5e-5},
+        // Two Simpson estimates agree by chance at the third refinement (1.4e-5 off, and 0.054
+        // off near 6.5986 and its doublings); the next refinement does not confirm them.
+        {1.51954, 0.935686689523938, 0.9356866862365858, 1e-8},
+        {6.5986135, 0.9999999994758121, 0.99999999997923697, 1e-9},
+        {-6.5986135, 5.241879152961815e-10, 2.0763029e-11, 1e-9},
+        {13.197227, 0.9999999994968787, 1.0, 1e-9},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.x);
@@ -87,32 +92,120 @@ TEST(NormalCdf, SymmetricAroundOneHalf)
     }
 }
 
-TEST(NormalCdf, StopsAtTheFirstRefinementThatMeetsTheTolerance)
+// The Simpson estimates from the trapezoid refinements, by hand, and whether each agrees with
+// its predecessor within 1e-6 (relative); refinements 1..20, or up to the second of two
+// consecutive agreements.
+struct SimpsonStep {
+    double estimate;
+    bool agrees;
+};
+std::vector<SimpsonStep> SimpsonSteps(double a, double b)
 {
-    // Simpson estimates from the trapezoid refinements, by hand; the integration must give the
-    // first one within 1e-6 (relative) of its predecessor, not a refined value. Near 1.52 that
-    // happens by chance at the third refinement, 1.4e-5 away from the true integral
-    // 0.4356866862365858 (mpmath).
+    std::vector<SimpsonStep> steps;
     TrapezoidState state;
     long double previousT = -1e30L;
     long double previousS = -1e30L;
-    double firstAgreeing = 0;
-    int refinement = 0;
-    for (int j = 1; j <= 20 && refinement == 0; ++j) {
-        const double t = TrapezoidRefine(j, 0, 1.51954, state);
+    for (int j = 1; j <= 20; ++j) {
+        const double t = TrapezoidRefine(j, a, b, state);
         const double s = static_cast<double>((4 * static_cast<long double>(t) - previousT) / 3);
-        if (std::fabs(s - previousS) < 1e-6L * std::fabs(previousS)) {
-            firstAgreeing = s;
-            refinement = j;
+        steps.push_back({s, std::fabs(s - previousS) < 1e-6L * std::fabs(previousS)});
+        if (j > 1 && steps[j - 1].agrees && steps[j - 2].agrees) {
+            break;
         }
         previousT = t;
         previousS = s;
     }
-    EXPECT_EQ(refinement, 3);
-    RecordingFeedback feedback;
-    const double integral = SimpsonIntegrate(0, 1.51954, feedback);
-    EXPECT_EQ(integral, firstAgreeing);
-    EXPECT_GT(std::fabs(integral - 0.4356866862365858), 1e-5);
+    return steps;
+}
+
+// The estimate at the first refinement (before the 20th) that agrees with its predecessor: the
+// value of an integration that stops at the first agreement.
+double FirstAgreeing(const std::vector<SimpsonStep>& steps)
+{
+    for (std::size_t j = 0; j + 1 < steps.size(); ++j) {
+        if (steps[j].agrees) {
+            return steps[j].estimate;
+        }
+    }
+    return steps.back().estimate;
+}
+
+// The integral of the 0.39894228 density from 0 to x (mpmath-free: erf in extended precision).
+long double ExactIntegral(double x)
+{
+    const long double pi = 3.14159265358979323846264338327950288L;
+    return 0.39894228L * std::sqrt(2 * pi) * 0.5L * std::erf(x / std::sqrt(2.0L));
+}
+
+TEST(SimpsonIntegrate, AnAgreementStopsOnlyWhenTheNextRefinementConfirmsIt)
+{
+    struct Row {
+        double b;
+        int firstAgreement;  // refinement, 1-based
+        bool confirmed;      // does refinement firstAgreement + 1 agree too?
+    };
+    const Row rows[] = {
+        {1.51954, 3, false},    // accidental agreement, 1.4e-5 off
+        {6.5986135, 3, false},  // accidental agreement, 0.054 off
+        {-13.197227, 4, false},
+        {1.686, 4, true},  // genuine stops: the first agreeing estimate is given
+        {1.96, 6, true},
+        {-0.7, 5, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.b);
+        const std::vector<SimpsonStep> steps = SimpsonSteps(0, row.b);
+        std::size_t first = 0;
+        while (!steps[first].agrees) {
+            ++first;
+        }
+        EXPECT_EQ(static_cast<int>(first) + 1, row.firstAgreement);
+        EXPECT_EQ(steps[first + 1].agrees, row.confirmed);
+        std::size_t confirmed = first;
+        while (!(steps[confirmed].agrees && steps[confirmed + 1].agrees)) {
+            ++confirmed;
+        }
+        RecordingFeedback feedback;
+        const double integral = SimpsonIntegrate(0, row.b, feedback);
+        EXPECT_EQ(integral, steps[confirmed].estimate);
+        EXPECT_EQ(integral == steps[first].estimate, row.confirmed);
+        EXPECT_NEAR(integral, ExactIntegral(row.b), 5e-7);
+        EXPECT_TRUE(feedback.warnings.empty());
+    }
+}
+
+TEST(SimpsonIntegrate, DiffersFromTheFirstAgreementOnlyWhereThatOneIsWrong)
+{
+    // Over a fine grid, the integral is the first agreeing estimate wherever that one is within
+    // 1e-6 of the true integral; elsewhere (the accidental agreements) it is the true integral.
+    int accidental = 0;
+    for (int k = -80000; k <= 80000; ++k) {
+        const double b = k * 1e-4;
+        RecordingFeedback feedback;
+        const double integral = SimpsonIntegrate(0, b, feedback);
+        const long double exact = ExactIntegral(b);
+        const double first = FirstAgreeing(SimpsonSteps(0, b));
+        if (integral != first) {
+            ++accidental;
+            ASSERT_GT(std::fabs(first - exact), 1e-6L * std::fabs(exact)) << b;
+        }
+        if (b != 0) {
+            ASSERT_LT(std::fabs(integral - exact), 1e-6L * std::fabs(exact)) << b;
+        }
+    }
+    EXPECT_GT(accidental, 0);
+}
+
+TEST(StudentTCdf, StaysWithinZeroAndOne)
+{
+    // Even df at large t: the series overshoots 1 by 2^-52 here (a deficit t of a patient ten
+    // standard deviations below 101 controls).
+    EXPECT_EQ(StudentTCdf(100, 9.9800156722587072), 1.0);
+    for (const int df : {2, 10, 100, 1000}) {
+        for (double t = 5; t < 200; t *= 1.01) {
+            ASSERT_LE(StudentTCdf(df, t), 1.0) << df << " " << t;
+        }
+    }
 }
 
 TEST(NormalCdf, ZeroRunsAllRefinementsAndWarns)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "analysis/report.h"
 #include "analysis/single_case_tests.h"
@@ -179,6 +181,54 @@ TEST(BuildReportLines, TinyProbabilitiesAndNegativeValuesFormat)
     EXPECT_TRUE(has(" t = -12,346, p(due-code)= 0,00000, df = 2"));
     EXPECT_TRUE(has(" del paziente =0,000000% (95% CI = 0,000000% to 0,000000% )"));
     EXPECT_TRUE(has(" Risultato: t = 0,000, p(una-coda)= 0,00001, df = 999998"));
+}
+
+// Cases at the edges where a coarse Simpson agreement, a Student t series overshooting 1, a
+// cancelling root or two limits on the floor of NormalCdf once printed something plainly wrong:
+// the lines now printed (replica values from tests/analysis/reference_values.py agree).
+TEST(BuildReportLines, EdgeCasesPrintSoundNumbers)
+{
+    struct Row {
+        std::vector<std::string> texts;
+        TestChoice choice;
+        std::vector<std::string> lines;  // each must appear in the report
+    };
+    const Row rows[] = {
+        {{"100", "11.879", "50", "10", "0.5", "10", "46.764", "45"},
+         TestChoice::RevisedStandardized,
+         {" paziente nel compito X = 0.103563% (95% CI = 0.000000% to 0.938344% )"}},
+        {{"200", "10.464", "50", "10", "0.5", "20", "95.203", "45"},
+         TestChoice::RevisedStandardized,
+         {" paziente nel compito X = 0.000000% (95% CI = 0.000000% to 0.000000% )"}},
+        {{"100", "34.201", "50", "10", "0.5", "20", "66.139", "45"},
+         TestChoice::RevisedStandardized,
+         {" paziente nel compito X = 17.304160% (95% CI = 6.429076% to 32.885170% )"}},
+        {{"100", "10", "50", "8.509", "0.5", "10", "58.124", "50"},
+         TestChoice::Unstandardized,
+         {" del paziente =0.103563% (95% CI = 0.000000% to 0.938344% )"}},
+        {{"100", "10", "50", "10", "0.5", "101", "-0.293", "45"},
+         TestChoice::RevisedStandardized,
+         {" Risultato: t = -9.980, p(una-coda)= 0.00000, df = 100",
+          " paziente nel compito X = 0.000000% (95% CI = 0.000000% to 0.000000% )"}},
+        {{"100", "10", "50", "10", "-0.999", "999999", "60.829", "50"},
+         TestChoice::RevisedStandardized,
+         {" t = 1.959, p(due-code)= 0.05011, df = 999998",
+          " RISULTATO: il paziente non rispecchia i criteri di una dissociazione forte o classica "}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.texts[0] + " " + row.texts[1] + " ... " + row.texts[7]);
+        const CaseRecord record{std::stod(row.texts[0]), std::stod(row.texts[1]),
+                                std::stod(row.texts[2]), std::stod(row.texts[3]),
+                                std::stod(row.texts[4]), std::stoi(row.texts[5]),
+                                std::stod(row.texts[6]), std::stod(row.texts[7])};
+        RecordingFeedback feedback;
+        const AnalysisResult result = ComputeAnalysis(record, row.choice, feedback);
+        EXPECT_TRUE(feedback.warnings.empty());
+        const auto lines = BuildReportLines(MakeRequest(row.texts, row.choice), result, true);
+        for (const std::string& expected : row.lines) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+        }
+    }
 }
 
 TEST(BuildReportLines, HiddenInputsAreNotListed)

@@ -238,5 +238,52 @@ TEST(ComputeAnalysis, LargestSampleRevisedStandardized)
     EXPECT_NEAR(r.DeficitY.Percent, 40.129367431708, 5e-5);
 }
 
+TEST(RevisedStandardizedT, LargestSampleWithCorrelationNearMinusOne)
+{
+    // N = 999999, r = -0.999: 4|ac| is 3.8e-18 of b^2, and the subtraction in the usual form of
+    // the root would leave t off in the second digit (1.984, p = 0.04727, a classical
+    // dissociation). Exact root of the same stored coefficients (mpmath): 1.959038840690924024.
+    const CaseRecord record = Case(100, 10, 50, 10, -0.999, 999999, 60.829, 50);
+    const AnalysisResult r = Compute(record, TestChoice::RevisedStandardized);
+    EXPECT_TRUE(RootCancels(RevisedStandardizedQuadratic(-0.999, 999999, r.ZX, r.ZY)));
+    EXPECT_NEAR(r.DiffT, 1.959038840690924024, 1e-15);
+    EXPECT_NEAR(r.DiffPTwoTailed, 0.0501085157399, 1e-9);  // exact
+    EXPECT_EQ(r.Verdict, DissociationVerdict::Neither);
+}
+
+TEST(RevisedStandardizedT, UsualFormOnEveryPlausibleSample)
+{
+    // Samples up to 1000, |r| <= 0.95, z scores differing by 0.01 to 30: the root keeps its usual
+    // form (the rationalized one serves only where the subtraction cancels).
+    int cases = 0;
+    for (const int n : {3, 4, 5, 10, 20, 50, 100, 200, 500, 1000}) {
+        for (int k = -19; k <= 19; ++k) {
+            const double r = k * 0.05;
+            for (const double zDiff : {0.01, 0.03, 0.1, 0.5, 1.0, 2.0, 5.0, 10.0, 30.0}) {
+                for (const double zY : {-3.0, 0.0, 2.0}) {
+                    const RevisedQuadratic q = RevisedStandardizedQuadratic(r, n, zY + zDiff, zY);
+                    ASSERT_FALSE(RootCancels(q)) << n << " " << r << " " << zDiff;
+                    ++cases;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+TEST(ComputeAnalysis, LimitsThatCrossOnlyByRoundingAreOrdered)
+{
+    // A patient 25 standard deviations above five controls: both limits of each interval lie on
+    // the floor (discrepancy) or the ceiling (X) of NormalCdf, where the lower one comes out a
+    // few ulps above the upper one (5.031212113593142e-08 against 5.0312115584816297e-08, and
+    // 99.99999994968789 against 99.999999949687876); both then take the smaller value.
+    const AnalysisResult r = Compute(Case(0, 1, 0, 1, 0.5, 5, 25, 0), TestChoice::Unstandardized);
+    EXPECT_EQ(r.DiffLower, 5.0312115584816297e-08);
+    EXPECT_EQ(r.DiffUpper, 5.0312115584816297e-08);
+    EXPECT_EQ(r.DeficitX.Lower, 99.999999949687876);
+    EXPECT_EQ(r.DeficitX.Upper, 99.999999949687876);
+    EXPECT_LT(r.DeficitY.Lower, r.DeficitY.Upper);
+}
+
 }  // namespace
 }  // namespace peltaro
