@@ -481,7 +481,6 @@ TEST_F(RunResults, IntervalLimitsAreInOrder)
 // whose limits cross by a rounding.
 TEST(RunProperties, WorksheetsFoundBySoaks)
 {
-    GTEST_SKIP() << "enable once tail probabilities cannot fall below zero and limits cannot cross";
     const std::vector<std::vector<std::string>> worksheets = {
         {"0", "1", "0", "1", "0.5", "13", "-71.72", "0"},
         {"43", "28.05", "129.9", "24.7", "0.948", "14", "-79", "189.88"},
