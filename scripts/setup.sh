@@ -10,7 +10,8 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     locales python3
     fonts-liberation
-    cups printer-driver-cups-pdf poppler-utils
+    cups printer-driver-cups-pdf poppler-utils libcups2-dev
+    desktop-file-utils appstream lintian fakeroot dpkg-dev
     xvfb xauth x11-apps xdotool imagemagick
 )
 

@@ -5,7 +5,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-if [ -x "$root/scripts/setup-printer.sh" ]; then "$root/scripts/setup-printer.sh"; fi
 
 export QT_QPA_PLATFORM=offscreen
 

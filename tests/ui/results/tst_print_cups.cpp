@@ -1,12 +1,17 @@
-// End to end: "Stampa tutto"'s path through QtPlatform::printText to the system's default
-// printer, a CUPS queue that writes PDF files (scripts/setup-printer.sh sets it up). The test
-// finds the PDF of its own job and reads the report lines back with pdftotext.
+// End to end: "Stampa tutto"'s path through QtPlatform::printText to the default printer of a
+// private CUPS scheduler (scripts/setup-printer.sh, started and stopped by ctest around this
+// test; PELTARO_PRIVATE_CUPS names its folder). Its default queue writes PDF files into the
+// folder's pdf/; the test finds the PDF of its own job and reads the report lines back with
+// pdftotext. Its other queues refuse jobs: one rejects them, one is stopped.
 #include <QtTest>
+
+#include <stdexcept>
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -34,38 +39,14 @@ QString Run(const QString& program, const QStringList& arguments, int* exitCode 
     return QString::fromUtf8(process.readAll());
 }
 
-// Folders where the cups-pdf backend may write: its Out setting (${HOME} is the job owner's
-// home), the folder for anonymous jobs, and PELTARO_PDF_DIR when set.
-QStringList PdfFolders()
-{
-    QStringList folders;
-    const QString fromEnvironment = qEnvironmentVariable("PELTARO_PDF_DIR");
-    if (!fromEnvironment.isEmpty())
-        folders << fromEnvironment;
-    QString out = QStringLiteral("${HOME}/PDF");
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
-    if (conf.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!conf.atEnd()) {
-            const QString line = QString::fromUtf8(conf.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("Out ")) || line.startsWith(QLatin1String("Out\t")))
-                out = line.mid(4).trimmed();
-        }
-    }
-    out.replace(QLatin1String("${HOME}"), QDir::homePath());
-    folders << out << QStringLiteral("/var/spool/cups-pdf/ANONYMOUS");
-    return folders;
-}
-
-// The PDF files in `folders` with the time each was last written.
-QHash<QString, QDateTime> PdfFiles(const QStringList& folders)
+// The PDF files in `folder` with the time each was last written.
+QHash<QString, QDateTime> PdfFiles(const QString& folder)
 {
     QHash<QString, QDateTime> files;
-    for (const QString& folder : folders) {
-        QDirIterator it(folder, {QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext()) {
-            it.next();
-            files.insert(it.filePath(), it.fileInfo().lastModified());
-        }
+    QDirIterator it(folder, {QStringLiteral("*.pdf")}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.filePath(), it.fileInfo().lastModified());
     }
     return files;
 }
@@ -94,17 +75,42 @@ QStringList Report(const QString& marker, bool textHoldsALine)
 class TestPrintOnCupsQueue : public QObject {
     Q_OBJECT
 
+    QString folder_;  // the private scheduler's folder
+    QString lpstat_;
+
+    // Makes `queue` the private scheduler's default printer.
+    void setDefaultQueue(const QString& queue)
+    {
+        int exitCode = -1;
+        const QString output = Run(QStandardPaths::findExecutable(QStringLiteral("lpadmin")),
+                                   {QStringLiteral("-d"), queue}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(QStringLiteral("lpadmin -d %1: %2").arg(queue, output)));
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        const QString link = qEnvironmentVariable("PELTARO_PRIVATE_CUPS");
+        folder_ = QFileInfo(link).canonicalFilePath();
+        QVERIFY2(!link.isEmpty() && !folder_.isEmpty(),
+                 "No private CUPS scheduler: run this test through ctest, which starts one with "
+                 "scripts/setup-printer.sh (needs root or sudo, cups and printer-driver-cups-pdf)");
+        // Every CUPS client of this process, Qt's included, talks to the private scheduler.
+        qputenv("CUPS_SERVER", QFile::encodeName(folder_ + QStringLiteral("/cups.sock")));
+        lpstat_ = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
+        QVERIFY2(!lpstat_.isEmpty(), "lpstat is missing: install cups (scripts/setup.sh)");
+        const QString scheduler = Run(lpstat_, {QStringLiteral("-r")});
+        QVERIFY2(scheduler.contains(QLatin1String("scheduler is running")),
+                 qPrintable(QStringLiteral("The private scheduler is not running (lpstat -r: %1)")
+                                .arg(scheduler.trimmed())));
+    }
+
     void printAllReachesTheDefaultQueue()
     {
-        const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-        QVERIFY2(!lpstat.isEmpty(), "lpstat is missing: install cups (scripts/setup.sh)");
-        const QString scheduler = Run(lpstat, {QStringLiteral("-r")});
-        QVERIFY2(scheduler.contains(QLatin1String("scheduler is running")),
-                 qPrintable(QStringLiteral("The CUPS scheduler is not running (lpstat -r: %1). "
-                                           "Printing cannot be tested on this machine until "
-                                           "scripts/setup-printer.sh has started cupsd.")
-                                .arg(scheduler.trimmed())));
+        setDefaultQueue(QStringLiteral("PELTARO_PDF"));
+        if (QTest::currentTestFailed())
+            return;
         const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
         QVERIFY2(!printer.isNull(), "There is no default printer: run scripts/setup-printer.sh");
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -116,8 +122,8 @@ private slots:
         const QStringList second = Report(marker + QStringLiteral(" B"), true);
         const QString text = (first + second).join(QLatin1Char('\n')) + QLatin1Char('\n');
 
-        const QStringList folders = PdfFolders();
-        const QHash<QString, QDateTime> before = PdfFiles(folders);
+        const QString folder = folder_ + QStringLiteral("/pdf");
+        const QHash<QString, QDateTime> before = PdfFiles(folder);
         QFont font(QStringLiteral("Courier New"));
         font.setPixelSize(12);
         font.setPointSize(8);
@@ -130,7 +136,7 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         while (found.isEmpty() && waited.elapsed() < kWaitForPdfMs) {
-            const QHash<QString, QDateTime> now = PdfFiles(folders);
+            const QHash<QString, QDateTime> now = PdfFiles(folder);
             for (auto it = now.cbegin(); it != now.cend(); ++it) {
                 // A new file, or one this job wrote over (the queue may reuse a job's title).
                 const QString& file = it.key();
@@ -152,8 +158,8 @@ private slots:
                  qPrintable(QStringLiteral("No PDF with the printed text appeared within %1 s in "
                                            "%2 (queue %3; lpstat -W all -o: %4)")
                                 .arg(kWaitForPdfMs / 1000)
-                                .arg(folders.join(QStringLiteral(", ")), printer.printerName(),
-                                     Run(lpstat, {QStringLiteral("-W"), QStringLiteral("all"),
+                                .arg(folder, printer.printerName(),
+                                     Run(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"),
                                                   QStringLiteral("-o")}))));
         QFile::remove(found);
 
@@ -167,6 +173,44 @@ private slots:
             if (!line.trimmed().isEmpty())
                 expected << line.trimmed().simplified();
         QCOMPARE(rows, expected);
+    }
+
+    // A default queue that would not print the job is reported with the scheduler's reason
+    // (set by scripts/setup-printer.sh), and nothing reaches the queue.
+    void refusingDefaultQueueIsReported_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("rejecting jobs")
+            << QStringLiteral("PELTARO_REJECTING")
+            << QStringLiteral("The printer PELTARO_REJECTING is not accepting jobs: "
+                              "Queue closed for maintenance");
+        QTest::newRow("stopped")
+            << QStringLiteral("PELTARO_STOPPED")
+            << QStringLiteral("The printer PELTARO_STOPPED is stopped: Paper jam in tray 2");
+    }
+
+    void refusingDefaultQueueIsReported()
+    {
+        QFETCH(QString, queue);
+        QFETCH(QString, expected);
+        setDefaultQueue(queue);
+        if (QTest::currentTestFailed())
+            return;
+        const QString jobsBefore = Run(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"),
+                                                 QStringLiteral("-o"), queue});
+        QString reported;
+        try {
+            peltaro::QtPlatform(QStringLiteral("PELTARO")).printText(QStringLiteral("prova\n"),
+                                                                     QFont());
+        } catch (const std::runtime_error& e) {
+            reported = QString::fromUtf8(e.what());
+        }
+        setDefaultQueue(QStringLiteral("PELTARO_PDF"));
+        QCOMPARE(reported, expected);
+        QCOMPARE(Run(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
+                               queue}),
+                 jobsBefore);
     }
 };
 
