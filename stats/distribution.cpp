@@ -173,10 +173,8 @@ Real tContinuous_distribution::Quantile(Real p) const
     Real xold;
     do {
         xold = x;
-        Real cdf;
-        Real d;
-        CdfAndDensity(x, cdf, d);
-        const Real f = cdf - p;
+        const Real f = Cdf(x) - p;
+        const Real d = Density(x);
         if (!(std::isfinite(f) && std::isfinite(d))) {
             RaiseArithmeticFailure(std::isfinite(f) ? d : f);
         }
@@ -193,12 +191,6 @@ Real tContinuous_distribution::Quantile(Real p) const
         }
     } while (!(std::fabs(x - xold) < kTolerance));
     return x;
-}
-
-void tContinuous_distribution::CdfAndDensity(Real x, Real& cdf, Real& density) const
-{
-    cdf = Cdf(x);
-    density = Density(x);
 }
 
 }  // namespace distrib

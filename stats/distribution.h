@@ -84,11 +84,6 @@ public:
 
 protected:
     tContinuous_distribution() = default;
-
-    // Cdf(x) and Density(x) for one step of the Newton search: Cdf first, then Density. A class
-    // whose two series share their set-up may evaluate both in one pass; it must return the very
-    // values of Cdf and Density, and raise what Cdf, then Density, would raise.
-    virtual void CdfAndDensity(Real x, Real& cdf, Real& density) const;
 };
 
 }  // namespace distrib

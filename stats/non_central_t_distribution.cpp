@@ -1,10 +1,7 @@
 #include "stats/non_central_t_distribution.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "stats/arg_error.h"
 #include "stats/numeric.h"
@@ -29,25 +26,17 @@
 // 2 s (xodd - godd) < errmax with errmax = 5e-12. The density is the term-by-term derivative of
 // the same series.
 //
-// Everything of an index j that does not depend on the point (the Poisson weights, the mass R
-// not yet summed, the sums of j, 1/2 and h) is tabulated once per SetParameters by the very
-// operations the runs would repeat, so that a run carries only the recurrences of the point
-// (Ga, Gb, Ia, Ib or A, B) and the sum: on the x87, whose eight registers hold no more than one
-// run's values, these chains of dependent divisions set the pace.
+// SetParameters computes what depends on nu and delta alone (k0, k_low, Phi(-d), the central
+// Poisson weights, the log-gamma coefficients of the beta terms). An interval search evaluates the
+// Cdf again and again at one point while delta, and so k0 only now and then, changes: the two
+// incomplete beta values and the beta terms at k0 depend on the point, k0 and nu only and are
+// kept from the last evaluation while these stay.
 
 namespace distrib {
 
 namespace {
 
 constexpr Real kLn2 = 0.693147180559945309417232121458176568L;
-
-// Index terms kept per run (256 bytes each, at most 512 KiB, which stays in the cache): enough
-// for the 8 sqrt(lambda) downward terms up to delta of about 360. For larger non-centralities
-// the runs form the weights themselves, by the same recurrences; reading them from tables of
-// many megabytes would cost more than the divisions it saves. An upward run longer than the
-// table continues from its last entry.
-constexpr std::size_t kMaxTabulatedWeights = 2048;
-constexpr std::size_t kReservedWeights = 256;
 
 // coefficient * y^p * (1 - y)^q, left to right as written, with the powers of RealPower. For
 // large nu and d the coefficient exp(logCoefficient) overflows while the powers underflow
@@ -103,9 +92,6 @@ tNon_central_t_distribution::tNon_central_t_distribution(Real nu, Real delta)
     Parameters[1] = ParameterRecord{nu, false, 0.0L, kRangeLimit};
     Parameters[2] = ParameterRecord{delta, false, -kRangeLimit, kRangeLimit};
     CentralT = std::make_unique<tT_distribution>(nu);
-    // room for the weights of the usual non-centralities, so that evaluations do not allocate
-    downwardWeights_.reserve(kReservedWeights);
-    upwardWeights_.reserve(kReservedWeights);
     SetParameters(nu, delta, 0.0L);
 }
 
@@ -123,8 +109,6 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
     const bool sameDegreesOfFreedom = DegreesOfFreedom == p1;
     DegreesOfFreedom = p1;
     NonCentrality = p2;
-    weightsReady_ = false;
-    meanReady_ = false;
     if (!sameDegreesOfFreedom) {
         meanFactorsReady_ = false;
     }
@@ -211,214 +195,92 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
     return result;
 }
 
-// The terms of index j from those of index j + 1 (downward run) or j - 1 (upward run): the
-// weights by the operations of the runs, in their order, and the sums the runs form. next may
-// be previous itself.
-void tNon_central_t_distribution::StepDown(const IndexTerms& previous, IndexTerms& next, Real j,
-                                           Real lambda, Real h)
-{
-    const Real cdfP = previous.cdfP * (j + 1.0L) / lambda;
-    const Real cdfQ = previous.cdfQ * (j + 1.5L) / lambda;
-    const Real cdfR = previous.cdfR - cdfP;
-    const Real densityP = previous.densityP * (j + 1.0L) / lambda;
-    const Real densityQ = previous.densityQ * (j + 1.5L) / lambda;
-    next.cdfP = cdfP;
-    next.cdfQ = cdfQ;
-    next.cdfR = cdfR;
-    next.densityP = densityP;
-    next.densityQ = densityQ;
-    next.j = j;
-    next.jPlusHalf = j + 0.5L;
-    next.jPlusOne = j + 1.0L;
-    next.jPlusThreeHalves = j + 1.5L;
-    next.jPlusTwo = j + 2.0L;
-    next.jPlusHalfPlusH = j + 0.5L + h;
-    next.jPlusOnePlusH = j + 1.0L + h;
-}
-
-void tNon_central_t_distribution::StepUp(const IndexTerms& previous, IndexTerms& next, Real j,
-                                         Real lambda, Real h)
-{
-    const Real cdfP = previous.cdfP * lambda / j;
-    const Real cdfQ = previous.cdfQ * lambda / (j + 0.5L);
-    const Real cdfR = previous.cdfR - cdfP;
-    const Real densityP = previous.densityP * lambda / j;
-    const Real densityQ = previous.densityQ * lambda / (j + 0.5L);
-    next.cdfP = cdfP;
-    next.cdfQ = cdfQ;
-    next.cdfR = cdfR;
-    next.densityP = densityP;
-    next.densityQ = densityQ;
-    next.j = j;
-    next.jMinusHalf = j - 0.5L;
-    next.jPlusHalf = j + 0.5L;
-    next.jPlusOne = j + 1.0L;
-    next.jMinusHalfPlusH = j - 0.5L + h;
-    next.jPlusH = j + h;
-    next.weightsVanish = cdfP == 0.0L && cdfQ == 0.0L;
-}
-
-// Central weights, then, when the downward run fits in the table, its terms and R after it,
-// where the upward run of Cdf continues. The upward table starts empty and grows as the runs
-// need it.
-void tNon_central_t_distribution::PrepareWeights() const
+// The central terms of the Cdf series at the point with y = t^2 / (t^2 + nu): the incomplete beta
+// values Ia = I_y(k0 + 1/2, h), Ib = I_y(k0 + 1, h) and the differences Ga, Gb to the next index.
+// They depend on y, k0 and nu only: the last ones are kept while these stay.
+const tNon_central_t_distribution::CentralBetaTerms& tNon_central_t_distribution::CentralTerms(
+    Real y) const
 {
     const SeriesConstants& c = series_;
-    IndexTerms central;
-    central.cdfP = 0.5L * c.poissonWeight;
-    central.cdfQ = 0.5L * c.d * c.halfNormalWeight;
-    central.cdfR = 0.5L - central.cdfP;
-    central.densityP = c.poissonWeight;
-    central.densityQ = c.d * c.halfNormalWeight;
-    const std::int64_t count = std::int64_t{c.central} - std::int64_t{c.low};
-    upwardWeights_.clear();
-    downwardWeights_.clear();
-    tabulated_ = count <= static_cast<std::int64_t>(kMaxTabulatedWeights);
-    if (tabulated_ && count > 0) {
-        const std::size_t size = static_cast<std::size_t>(count);
-        downwardWeights_.resize(size);
-        IndexTerms* table = downwardWeights_.data();
-        std::int64_t j = std::int64_t{c.central} - 1;
-        for (std::size_t i = 0; i < size; ++i, --j) {
-            StepDown(i == 0 ? central : table[i - 1], table[i], static_cast<Real>(j), c.lambda,
-                     c.h);
-        }
-        central.cdfR = table[size - 1].cdfR;
+    CentralBetaTerms& terms = lastCentralTerms_;
+    if (terms.valid && terms.y == y && terms.central == c.central && terms.h == c.h) {
+        return terms;
     }
-    centralWeights_ = central;
-    weightsReady_ = true;
-}
-
-// Terms of upward pass i (j = k0 + 1 + i) when i is past the end of the table: the table is
-// extended by a few passes at a time while below its limit; past the limit the terms are kept
-// in beyondTable_, which then holds those of the previous pass.
-const tNon_central_t_distribution::IndexTerms& tNon_central_t_distribution::UpwardBeyondTable(
-    std::size_t i, std::int64_t j) const
-{
-    constexpr std::size_t kChunk = 16;
-    std::vector<IndexTerms>& table = upwardWeights_;
-    const std::size_t size = table.size();
-    if (i == size && size < kMaxTabulatedWeights) {
-        const std::size_t target = std::min(size + kChunk, kMaxTabulatedWeights);
-        table.resize(target);
-        for (std::size_t k = size; k < target; ++k) {
-            const Real jk = static_cast<Real>(j + static_cast<std::int64_t>(k - size));
-            StepUp(k == 0 ? centralWeights_ : table[k - 1], table[k], jk, series_.lambda,
-                   series_.h);
-        }
-        return table[i];
-    }
-    StepUp(i == size ? table.back() : beyondTable_, beyondTable_, static_cast<Real>(j),
-           series_.lambda, series_.h);
-    return beyondTable_;
-}
-
-// The point t = x (or -x after the reflection) and what both series derive from it.
-struct tNon_central_t_distribution::SeriesPoint {
-    SeriesPoint(Real reflectedX, Real nu)
-        : t(reflectedX), t2(t * t), y(t2 / (t2 + nu)), s(t >= 0.0L ? 1.0L : -1.0L),
-          oneMinusY(1.0L - y), lnY(std::log(y)), lnOneMinusY(std::log(oneMinusY))
-    {
-    }
-    Real t;
-    Real t2;
-    Real y;
-    Real s;  // a negative zero counts as >= 0
-    Real oneMinusY;
-    Real lnY;
-    Real lnOneMinusY;
-};
-
-// F at the reflected point t for d = |delta|. P and Q carry the factor 1/2 of the series; Ia, Ib
-// are the incomplete beta values of the current index, Ga, Gb the differences to the next
-// index; R is half the Poisson mass not yet summed. P, Q and R are read from the weight tables;
-// only the recurrences that depend on t run here.
-Real tNon_central_t_distribution::CdfSeries(const SeriesPoint& point) const
-{
-    if (!weightsReady_) {
-        PrepareWeights();
-    }
-    const SeriesConstants& c = series_;
     const Real h = c.h;
-    const Real y = point.y;
-    const Real s = point.s;
-    const Real lnY = point.lnY;
-    const Real lnOneMinusY = point.lnOneMinusY;
-
-    // Central terms at j = k0.
     const Real k0 = c.central;
-    Real p = centralWeights_.cdfP;
-    Real q = centralWeights_.cdfQ;
-    Real ia;
-    Real ib;
+    const Real oneMinusY = 1.0L - y;
+    const Real lnY = std::log(y);
+    const Real lnOneMinusY = std::log(oneMinusY);
     if (!(y > 0.0L)) {  // IncompleteBeta's own ends
-        ia = 0.0L;
-        ib = 0.0L;
+        terms.ia = 0.0L;
+        terms.ib = 0.0L;
     } else if (y >= 1.0L) {
-        ia = 1.0L;
-        ib = 1.0L;
+        terms.ia = 1.0L;
+        terms.ib = 1.0L;
     } else {
-        ia = detail::IncompleteBetaFromLogs(y, k0 + 0.5L, h, lnY, lnOneMinusY,
-                                            c.lnGammaHalfPlusH, c.lnGammaHalf, c.lnGammaH);
-        ib = detail::IncompleteBetaFromLogs(y, k0 + 1.0L, h, lnY, lnOneMinusY,
-                                            c.lnGammaOnePlusH, c.lnGammaOne, c.lnGammaH);
+        terms.ia = detail::IncompleteBetaFromLogs(y, k0 + 0.5L, h, lnY, lnOneMinusY,
+                                                  c.lnGammaHalfPlusH, c.lnGammaHalf, c.lnGammaH);
+        terms.ib = detail::IncompleteBetaFromLogs(y, k0 + 1.0L, h, lnY, lnOneMinusY,
+                                                  c.lnGammaOnePlusH, c.lnGammaOne, c.lnGammaH);
     }
     const Real powerOfOneMinusY =
-        detail::UncheckedRealPowerFromLog(point.oneMinusY, c.exponentH, lnOneMinusY);
-    Real ga = BetaTermPrefactor(c.gaCoefficient, c.gaLogCoefficient,
-                                detail::UncheckedRealPowerFromLog(y, c.exponentHalfAbove, lnY),
-                                powerOfOneMinusY, k0 + 0.5L, h, lnY, lnOneMinusY);
-    Real gb = BetaTermPrefactor(c.gbCoefficient, c.gbLogCoefficient,
-                                detail::UncheckedRealPowerFromLog(y, c.exponentOneAbove, lnY),
-                                powerOfOneMinusY, k0 + 1.0L, h, lnY, lnOneMinusY);
-    const Real f = c.lowerTail + s * p * ia + q * ib;
-    if (!tabulated_) {
-        return CdfRunsByRecurrence(point, f, ia, ib, ga, gb);
-    }
-    return s < 0.0L ? CdfRuns<true>(point, f, ia, ib, ga, gb)
-                    : CdfRuns<false>(point, f, ia, ib, ga, gb);
+        detail::UncheckedRealPowerFromLog(oneMinusY, c.exponentH, lnOneMinusY);
+    terms.ga = BetaTermPrefactor(c.gaCoefficient, c.gaLogCoefficient,
+                                 detail::UncheckedRealPowerFromLog(y, c.exponentHalfAbove, lnY),
+                                 powerOfOneMinusY, k0 + 0.5L, h, lnY, lnOneMinusY);
+    terms.gb = BetaTermPrefactor(c.gbCoefficient, c.gbLogCoefficient,
+                                 detail::UncheckedRealPowerFromLog(y, c.exponentOneAbove, lnY),
+                                 powerOfOneMinusY, k0 + 1.0L, h, lnY, lnOneMinusY);
+    terms.y = y;
+    terms.central = c.central;
+    terms.h = c.h;
+    terms.valid = true;
+    return terms;
 }
 
-// The downward and upward runs of Cdf from the central terms, for the point's sign s = -1
-// (kNegative) or +1: each pass adds s P Ia + Q Ib, formed as (-P) Ia + Q Ib or P Ia + Q Ib.
-template <bool kNegative>
-Real tNon_central_t_distribution::CdfRuns(const SeriesPoint& point, Real f, Real ia, Real ib,
-                                          Real ga, Real gb) const
+// F at the reflected point t for d = |delta|. P and Q carry the factor 1/2 of the series; Ia, Ib
+// are the incomplete beta values of the current index, Ga, Gb the differences to the next index;
+// R is half the Poisson mass not yet summed.
+Real tNon_central_t_distribution::CdfSeries(Real t) const
 {
     const SeriesConstants& c = series_;
     const Real lambda = c.lambda;
-    const Real y = point.y;
-    const Real ia0 = ia, ib0 = ib, ga0 = ga, gb0 = gb;
+    const Real h = c.h;
+    const Real t2 = t * t;
+    const Real y = t2 / (t2 + DegreesOfFreedom);
+    const Real s = t >= 0.0L ? 1.0L : -1.0L;  // a negative zero counts as >= 0
+    const CentralBetaTerms& central = CentralTerms(y);
+
+    // Central terms at j = k0.
+    Real p = 0.5L * c.poissonWeight;
+    Real q = 0.5L * c.d * c.halfNormalWeight;
+    Real r = 0.5L - p;
+    Real ia = central.ia;
+    Real ib = central.ib;
+    Real ga = central.ga;
+    Real gb = central.gb;
+    Real f = c.lowerTail + s * p * ia + q * ib;
 
     // Downward run, k0 - 1 down to k_low.
-    {
-        // (tabulated: the table holds every pass, j = k0 - 1 - i)
-        const IndexTerms* table = downwardWeights_.data();
-        const std::size_t tableSize = downwardWeights_.size();
-        for (std::size_t i = 0; i < tableSize; ++i) {
-            const IndexTerms* w = table + i;
-            const Real p = w->cdfP;
-            const Real q = w->cdfQ;
-            if (y > 0.0L) {
-                ga = ga * w->jPlusThreeHalves / w->jPlusHalfPlusH / y;
-                gb = gb * w->jPlusTwo / w->jPlusOnePlusH / y;
-            }
-            ia = ia + ga;
-            ib = ib + gb;
-            f = f + (kNegative ? -p : p) * ia + q * ib;
+    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * (jr + 1.0L) / lambda;
+        q = q * (jr + 1.5L) / lambda;
+        r = r - p;
+        if (y > 0.0L) {
+            ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
+            gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
         }
+        ia = ia + ga;
+        ib = ib + gb;
+        f = f + s * p * ia + q * ib;
     }
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
     }
 
-    // Restore the central terms; R continues from what the downward run subtracted.
-    ia = ia0;
-    ib = ib0;
-    ga = ga0;
-    gb = gb0;
-
-    // Upward run, at least one pass; stop when (Ia - Ga) R < 2.5e-12. The test holds once R, the
+    // Upward run from the central terms again; R continues from what the downward run
+    // subtracted. At least one pass; stop when (Ia - Ga) R < 2.5e-12. The test holds once R, the
     // Poisson mass not yet summed, is spent, or once Ia has fallen to 0. As a guard, the run also
     // ends when both Poisson weights have underflowed to 0: from then on no pass can change F, so
     // the result is the one the tolerance test would give, while a mass that rounds to slightly
@@ -450,89 +312,12 @@ Real tNon_central_t_distribution::CdfRuns(const SeriesPoint& point, Real f, Real
     // never pays for it, and a plateaued one runs at most 1023 passes too many.
     constexpr Real kTailScale = 0x1p-68L;
     constexpr Real kSmallestScaledF = 0x1p-16300L;
-    const IndexTerms* table = upwardWeights_.data();
-    std::size_t tableSize = upwardWeights_.size();
-    std::size_t i = 0;
-    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j, ++i) {
-        const IndexTerms* w;
-        if (i < tableSize) {
-            w = table + i;
-        } else {
-            w = &UpwardBeyondTable(i, j);
-            table = upwardWeights_.data();
-            tableSize = upwardWeights_.size();
-        }
-        ia = ia - ga;
-        ib = ib - gb;
-        f = f + (kNegative ? -w->cdfP : w->cdfP) * ia + w->cdfQ * ib;
-        ga = ga * y * w->jMinusHalfPlusH / w->jPlusHalf;
-        gb = gb * y * w->jPlusH / w->jPlusOne;
-        const Real bound = (ia - ga) * w->cdfR;
-        if (bound < 2.5e-12L) {
-            break;
-        }
-        if (!(std::isfinite(bound) && std::isfinite(f))) {
-            RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
-        }
-        if (w->weightsVanish) {  // P = Q = 0
-            break;
-        }
-        if ((j & 1023) == 0 && w->j > lambda) {
-            const Real absF = std::fabs(f);
-            const Real unseen = absF * kTailScale;
-            if (absF >= kSmallestScaledF && w->cdfP * (std::fabs(ia) + 1.0L) < unseen
-                && w->cdfQ * (std::fabs(ib) + 1.0L) < unseen) {
-                break;
-            }
-        }
-    }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
-    }
-    return f;
-}
-
-// The runs of Cdf for non-centralities whose tables would not stay in the cache: the weights P,
-// Q and R are formed pass by pass from the central ones, with the sums of j, 1/2 and h, exactly
-// as the tables hold them; the stop tests are those of CdfRuns (see there).
-Real tNon_central_t_distribution::CdfRunsByRecurrence(const SeriesPoint& point, Real f, Real ia,
-                                                      Real ib, Real ga, Real gb) const
-{
-    constexpr Real kTailScale = 0x1p-68L;
-    constexpr Real kSmallestScaledF = 0x1p-16300L;
-    const SeriesConstants& c = series_;
-    const Real lambda = c.lambda;
-    const Real h = c.h;
-    const Real y = point.y;
-    const Real s = point.s;
-    Real p = centralWeights_.cdfP;
-    Real q = centralWeights_.cdfQ;
-    Real r = 0.5L - p;
-    const Real p0 = p, q0 = q, ia0 = ia, ib0 = ib, ga0 = ga, gb0 = gb;
-
-    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * (jr + 1.0L) / lambda;
-        q = q * (jr + 1.5L) / lambda;
-        r = r - p;
-        if (y > 0.0L) {
-            ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
-            gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
-        }
-        ia = ia + ga;
-        ib = ib + gb;
-        f = f + s * p * ia + q * ib;
-    }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
-    }
-
-    p = p0;
-    q = q0;
-    ia = ia0;
-    ib = ib0;
-    ga = ga0;
-    gb = gb0;
+    p = 0.5L * c.poissonWeight;
+    q = 0.5L * c.d * c.halfNormalWeight;
+    ia = central.ia;
+    ib = central.ib;
+    ga = central.ga;
+    gb = central.gb;
     for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
         const Real jr = static_cast<Real>(j);
         p = p * lambda / jr;
@@ -568,39 +353,6 @@ Real tNon_central_t_distribution::CdfRunsByRecurrence(const SeriesPoint& point, 
     return f;
 }
 
-// The runs of Density for non-centralities without tables (see CdfRunsByRecurrence).
-Real tNon_central_t_distribution::DensityRunsByRecurrence(const SeriesPoint& point, Real f, Real a,
-                                                          Real b) const
-{
-    const SeriesConstants& c = series_;
-    const Real lambda = c.lambda;
-    const Real h = c.h;
-    const Real nu = DegreesOfFreedom;
-    const Real t2 = point.t2;
-    const Real s = point.s;
-    Real p = centralWeights_.densityP;
-    Real q = centralWeights_.densityQ;
-    const Real p0 = p, q0 = q, a0 = a, b0 = b;
-
-    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * (jr + 1.0L) / lambda;
-        q = q * (jr + 1.5L) / lambda;
-        a = a * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
-        b = b * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
-        f = f + s * p * a + q * b;
-    }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
-    }
-
-    p = p0;
-    q = q0;
-    a = a0;
-    b = b0;
-    return DensityUpwardRun(f, p, q, a, b, std::int64_t{c.central} + 1, lambda, h, nu, t2, s);
-}
-
 Real tNon_central_t_distribution::Cdf(Real x) const
 {
     if (NearlyEqual(NonCentrality, 0.0L)) {
@@ -612,112 +364,55 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     const bool reflected = NonCentrality < 0.0L;
     const Real t = reflected ? -x : x;
     RaiseIf(!series_.ready, 1361);
-    const Real f = CdfSeries(SeriesPoint(t, DegreesOfFreedom));
+    const Real f = CdfSeries(t);
     return reflected ? 1.0L - f : f;
 }
 
 // The derivative of the Cdf series at t != 0: half the derivatives A, B of I_y(j + 1/2, h) and
-// I_y(j + 1, h) with respect to t, weighted by the Poisson terms without the factor 1/2 (read
-// from the weight tables).
-Real tNon_central_t_distribution::DensitySeries(const SeriesPoint& point) const
+// I_y(j + 1, h) with respect to t, weighted by the Poisson terms without the factor 1/2.
+Real tNon_central_t_distribution::DensitySeries(Real t) const
 {
-    if (!weightsReady_) {
-        PrepareWeights();
-    }
     const SeriesConstants& c = series_;
+    const Real lambda = c.lambda;
     const Real h = c.h;
     const Real nu = DegreesOfFreedom;
-    const Real t = point.t;
-    const Real t2 = point.t2;
-    const Real s = point.s;
-    const Real y = point.y;
-    const Real lnY = point.lnY;
-    const Real lnOneMinusY = point.lnOneMinusY;
+    const Real t2 = t * t;
+    const Real y = t2 / (t2 + nu);
+    const Real s = t >= 0.0L ? 1.0L : -1.0L;
+    const Real oneMinusY = 1.0L - y;
+    const Real lnY = std::log(y);
+    const Real lnOneMinusY = std::log(oneMinusY);
 
     const Real k0 = c.central;
     const Real sq = (t2 + nu) * (t2 + nu);
     const Real powerOfOneMinusY =
-        detail::UncheckedRealPowerFromLog(point.oneMinusY, c.exponentHMinusOne, lnOneMinusY);
-    const Real p = centralWeights_.densityP;
-    const Real q = centralWeights_.densityQ;
-    const Real a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
+        detail::UncheckedRealPowerFromLog(oneMinusY, c.exponentHMinusOne, lnOneMinusY);
+    Real p = c.poissonWeight;
+    Real q = c.d * c.halfNormalWeight;
+    Real a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
                                detail::UncheckedRealPowerFromLog(y, c.exponentHalfBelow, lnY),
                                powerOfOneMinusY, k0 - 0.5L, h - 1.0L, lnY, lnOneMinusY)
         * nu / sq * t;
-    const Real b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
-                                     detail::UncheckedRealPowerFromLog(y, c.exponentCentral, lnY),
-                                     powerOfOneMinusY, k0, h - 1.0L, lnY, lnOneMinusY)
+    Real b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
+                               detail::UncheckedRealPowerFromLog(y, c.exponentCentral, lnY),
+                               powerOfOneMinusY, k0, h - 1.0L, lnY, lnOneMinusY)
         * nu / sq * t;
-    const Real f = s * p * a + q * b;
-    if (!tabulated_) {
-        return DensityRunsByRecurrence(point, f, a, b);
-    }
-    return s < 0.0L ? DensityRuns<true>(point, f, a, b) : DensityRuns<false>(point, f, a, b);
-}
-
-// The downward and upward runs of Density from the central terms, for the point's sign s = -1
-// (kNegative) or +1: each pass adds s P A + Q B, formed as (-P) A + Q B or P A + Q B.
-template <bool kNegative>
-Real tNon_central_t_distribution::DensityRuns(const SeriesPoint& point, Real f, Real a,
-                                              Real b) const
-{
-    const SeriesConstants& c = series_;
-    const Real t2 = point.t2;
-    const Real t2PlusNu = t2 + DegreesOfFreedom;
-    const Real a0 = a, b0 = b;
+    Real f = s * p * a + q * b;
+    const Real p0 = p, q0 = q, a0 = a, b0 = b;
 
     // Downward run, k0 - 1 down to k_low.
-    {
-        // (tabulated: the table holds every pass, j = k0 - 1 - i)
-        const IndexTerms* table = downwardWeights_.data();
-        const std::size_t tableSize = downwardWeights_.size();
-        for (std::size_t i = 0; i < tableSize; ++i) {
-            const IndexTerms* w = table + i;
-            const Real p = w->densityP;
-            const Real q = w->densityQ;
-            a = a * t2PlusNu / t2 * w->jPlusHalf / w->jPlusHalfPlusH;
-            b = b * t2PlusNu / t2 * w->jPlusOne / w->jPlusOnePlusH;
-            f = f + (kNegative ? -p : p) * a + q * b;
-        }
+    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * (jr + 1.0L) / lambda;
+        q = q * (jr + 1.5L) / lambda;
+        a = a * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
+        b = b * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
+        f = f + s * p * a + q * b;
     }
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
     }
-
-    a = a0;
-    b = b0;
-
-    // Upward run, at least one pass; stop when |Q B| < kTolerance. Q falls faster than any
-    // geometric rate once j exceeds lambda, so the test holds for every finite B.
-    const IndexTerms* table = upwardWeights_.data();
-    std::size_t tableSize = upwardWeights_.size();
-    std::size_t i = 0;
-    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j, ++i) {
-        const IndexTerms* w;
-        if (i < tableSize) {
-            w = table + i;
-        } else {
-            w = &UpwardBeyondTable(i, j);
-            table = upwardWeights_.data();
-            tableSize = upwardWeights_.size();
-        }
-        const Real p = w->densityP;
-        const Real q = w->densityQ;
-        a = t2 * a / t2PlusNu * w->jMinusHalfPlusH / w->jMinusHalf;
-        b = t2 * b / t2PlusNu * w->jPlusH / w->j;
-        f = f + (kNegative ? -p : p) * a + q * b;
-        const Real last = std::fabs(q * b);
-        if (last < kTolerance) {
-            break;
-        }
-        if (!(std::isfinite(last) && std::isfinite(f))) {
-            RaiseArithmeticFailure(std::isfinite(f) ? last : f);
-        }
-    }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
-    }
-    return f;
+    return DensityUpwardRun(f, p0, q0, a0, b0, std::int64_t{c.central} + 1, lambda, h, nu, t2, s);
 }
 
 // At t = 0 only the term j = 0 counts (A vanishes for every other index, B for all): the series
@@ -734,7 +429,7 @@ Real tNon_central_t_distribution::Density(Real x) const
     const SeriesConstants& c = series_;
     RaiseIf(!c.ready, 1361);
     if (t != 0.0L) {
-        return DensitySeries(SeriesPoint(t, DegreesOfFreedom));
+        return DensitySeries(t);
     }
     const Real lambda = c.lambda;
     const Real h = c.h;
@@ -751,24 +446,6 @@ Real tNon_central_t_distribution::Density(Real x) const
     return DensityUpwardRun(f, p, q, a, b, 1, lambda, h, nu, t2, s);
 }
 
-// Cdf and Density at one point for the Newton steps: the point's logarithms are taken once and
-// both series read the same weight tables; Cdf's series runs first, then Density's, so that
-// results and errors are theirs, in their order. The uncommon cases (delta nearly 0, x outside
-// the support, lambda beyond the term indices, t = 0) go through Cdf and Density themselves.
-void tNon_central_t_distribution::CdfAndDensity(Real x, Real& cdf, Real& density) const
-{
-    const bool reflected = NonCentrality < 0.0L;
-    const Real t = reflected ? -x : x;
-    if (NearlyEqual(NonCentrality, 0.0L) || !InSupport(x) || !series_.ready || t == 0.0L) {
-        tContinuous_distribution::CdfAndDensity(x, cdf, density);
-        return;
-    }
-    const SeriesPoint point(t, DegreesOfFreedom);
-    const Real f = CdfSeries(point);
-    cdf = reflected ? 1.0L - f : f;
-    density = DensitySeries(point);
-}
-
 bool tNon_central_t_distribution::HasMean() const
 {
     return DegreesOfFreedom > 1.0L;
@@ -779,26 +456,20 @@ bool tNon_central_t_distribution::HasVariance() const
     return DegreesOfFreedom > 2.0L;
 }
 
-// Kept until the next SetParameters (the search asks for it through Mean and Variance); its
-// two factors that depend on nu alone are kept while nu stays.
+// delta sqrt(nu/2) exp(LnGamma((nu - 1)/2) - LnGamma(nu/2)), left to right; the two factors that
+// depend on nu alone are kept while nu stays.
 Real tNon_central_t_distribution::Mean() const
 {
-    if (meanReady_) {
-        return mean_;
-    }
     if (!meanFactorsReady_) {
         const Real nu = DegreesOfFreedom;
         meanRoot_ = std::sqrt(nu / 2.0L);
         meanRatio_ = std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L));
         meanFactorsReady_ = true;
     }
-    // delta sqrt(nu/2) exp(LnGamma((nu - 1)/2) - LnGamma(nu/2)), left to right
     const Real result = NonCentrality * meanRoot_ * meanRatio_;
     if (!std::isfinite(result)) {
         RaiseArithmeticFailure(result);
     }
-    mean_ = result;
-    meanReady_ = true;
     return result;
 }
 

@@ -1,10 +1,8 @@
 // Non-central t distribution: (Z + delta) / sqrt(V / nu), Z standard normal, V chi-square(nu).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "stats/distribution.h"
 #include "stats/numeric_detail.h"
@@ -32,15 +30,10 @@ public:
     Real NonCentrality = 0;
     std::unique_ptr<tT_distribution> CentralT;
 
-protected:
-    // Both series over their shared set-up (one pair of logarithms of the point, the same weight
-    // tables), for the Newton steps of Quantile: the values and errors of Cdf, then Density.
-    void CdfAndDensity(Real x, Real& cdf, Real& density) const override;
-
 private:
     // Values of the series that depend only on nu and delta, computed once by SetParameters with
     // the very operations that Cdf and Density would repeat at every point (so the results keep
-    // their bits). Nothing is allocated.
+    // their bits).
     struct SeriesConstants {
         bool ready = false;  // false for delta nearly 0 and for delta^2/2 above kRangeLimit
         Real d = 0;          // |delta|
@@ -78,66 +71,24 @@ private:
 
     SeriesConstants series_;
 
-    // The values of one index j that depend on nu and delta only: the Poisson weights P and Q
-    // of Cdf (with the factor 1/2), R (half the Poisson mass not yet summed once P is
-    // subtracted), P and Q of Density (without it), and the sums of j, 1/2 and h that the
-    // recurrences of the two runs divide and multiply by. They are computed once per
-    // SetParameters, by the very operations the runs would repeat at every point, and read by
-    // every later Cdf and Density; the runs then keep only their own recurrences in the x87
-    // registers.
-    struct IndexTerms {
-        Real cdfP = 0;
-        Real cdfQ = 0;
-        Real cdfR = 0;
-        Real densityP = 0;
-        Real densityQ = 0;
-        Real j = 0;
-        Real jMinusHalf = 0;        // upward run
-        Real jPlusHalf = 0;
-        Real jPlusOne = 0;
-        Real jPlusThreeHalves = 0;  // downward run
-        Real jPlusTwo = 0;          // downward run
-        Real jMinusHalfPlusH = 0;   // upward run: j - 1/2 + h
-        Real jPlusHalfPlusH = 0;    // downward run: j + 1/2 + h
-        Real jPlusOnePlusH = 0;     // downward run: j + 1 + h
-        Real jPlusH = 0;            // upward run
-        bool weightsVanish = false;  // upward run: P and Q of Cdf have underflowed to 0
+    // Ia, Ib and Ga, Gb of the Cdf series at k0 for the point with y = t^2 / (t^2 + nu), kept
+    // from the last evaluation (a cache: single caller at a time, like every query of the
+    // library).
+    struct CentralBetaTerms {
+        bool valid = false;
+        Real y = 0;
+        std::int32_t central = 0;
+        Real h = 0;
+        Real ia = 0;
+        Real ib = 0;
+        Real ga = 0;
+        Real gb = 0;
     };
-    static void StepDown(const IndexTerms& previous, IndexTerms& next, Real j, Real lambda,
-                         Real h);
-    static void StepUp(const IndexTerms& previous, IndexTerms& next, Real j, Real lambda, Real h);
-    // Computes the central weights and the downward run (first use after SetParameters).
-    void PrepareWeights() const;
+    const CentralBetaTerms& CentralTerms(Real y) const;
+    Real CdfSeries(Real t) const;
+    Real DensitySeries(Real t) const;
 
-    const IndexTerms& UpwardBeyondTable(std::size_t i, std::int64_t j) const;
-
-    struct SeriesPoint;
-    Real CdfSeries(const SeriesPoint& point) const;
-    Real DensitySeries(const SeriesPoint& point) const;
-    // The runs for the sign s of the point (s P is -P or P exactly, so s need not be kept).
-    template <bool kNegative>
-    Real CdfRuns(const SeriesPoint& point, Real f, Real ia, Real ib, Real ga, Real gb) const;
-    template <bool kNegative>
-    Real DensityRuns(const SeriesPoint& point, Real f, Real a, Real b) const;
-    // The same runs with the weights formed pass by pass (non-centralities too large for the
-    // tables).
-    Real CdfRunsByRecurrence(const SeriesPoint& point, Real f, Real ia, Real ib, Real ga,
-                             Real gb) const;
-    Real DensityRunsByRecurrence(const SeriesPoint& point, Real f, Real a, Real b) const;
-
-    // Lazily filled caches (single caller at a time, like every query of the library). The
-    // tables keep their capacity across SetParameters, so evaluations allocate nothing once they
-    // have reached their size. They are used only while the downward run fits in them (the
-    // runs then read every weight); an upward run longer than its table continues from the
-    // last stored entry by the same recurrence.
-    mutable bool weightsReady_ = false;
-    mutable bool tabulated_ = false;  // the downward run fits in the table
-    mutable IndexTerms centralWeights_;  // at k0; cdfR after the whole downward run
-    mutable std::vector<IndexTerms> downwardWeights_;  // j = k0 - 1, k0 - 2, ..., k_low
-    mutable std::vector<IndexTerms> upwardWeights_;    // j = k0 + 1, k0 + 2, ...
-    mutable IndexTerms beyondTable_;  // the last upward weights computed past the table
-    mutable bool meanReady_ = false;
-    mutable Real mean_ = 0;
+    mutable CentralBetaTerms lastCentralTerms_;
     mutable bool meanFactorsReady_ = false;
     mutable Real meanRoot_ = 0;   // sqrt(nu / 2)
     mutable Real meanRatio_ = 0;  // exp(LnGamma((nu - 1)/2) - LnGamma(nu/2))
