@@ -1,0 +1,183 @@
+// The interval search decides each comparison of the observed value with a quantile from one Cdf
+// evaluation, outside a margin: its non-centralities, the limits made of them, their warnings and
+// every error must be those of the search that computes each quantile, bit for bit and text for
+// text. Also the margin itself, probed right at the decision boundary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/interval_estimates.h"
+#include "fakes.h"
+#include "stats/distrib.h"
+
+namespace peltaro {
+namespace {
+
+using testing::RecordingFeedback;
+
+// The sanitizer build runs the same checks over a smaller bank.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRandomWorksheets = 100;
+constexpr int kBoundaryCases = 300;
+#else
+constexpr int kRandomWorksheets = 1000;
+constexpr int kBoundaryCases = 3000;
+#endif
+
+struct Observed {
+    std::int32_t n;
+    Real c;
+};
+
+// The observed values of a worksheet as the analysis forms them: the two deficits
+// sqrt(N) (patient - mean) / sd and the discrepancy -(sqrt(N) |zX - zY| / sqrt(V)) with
+// V = (2 - 2r)(N + 1) / N.
+void AddWorksheet(std::vector<Observed>& bank, double meanX, double sdX, double meanY, double sdY,
+                  double r, std::int32_t n, double patientX, double patientY)
+{
+    const Real root = std::sqrt(Real(n));
+    const Real zX = (Real(patientX) - meanX) / sdX;
+    const Real zY = (Real(patientY) - meanY) / sdY;
+    const Real v = (2.0L - 2.0L * r) * (Real(n) + 1.0L) / Real(n);
+    bank.push_back({n, root * zX});
+    bank.push_back({n, root * zY});
+    bank.push_back({n, -(root * std::fabs(zX - zY) / std::sqrt(v))});
+}
+
+struct Outcome {
+    bool raised = false;
+    std::string error;  // what() of the exception
+    Real delta = 0;
+    double percent = 0;
+    std::vector<std::string> warnings;
+};
+
+template <typename Search>
+Outcome Run(Search search, const Observed& o, Real p)
+{
+    Outcome outcome;
+    try {
+        outcome.delta = search(Real(o.n) - 1.0L, o.c, p);
+        RecordingFeedback feedback;
+        outcome.percent =
+            PercentFromNoncentrality(StoreDouble(outcome.delta), o.n, feedback);
+        outcome.warnings = feedback.warnings;
+    } catch (const std::exception& e) {
+        outcome.raised = true;
+        outcome.error = e.what();
+    }
+    return outcome;
+}
+
+void ExpectSameSearches(const std::vector<Observed>& bank)
+{
+    for (const Observed& o : bank) {
+        for (const Real p : {0.975L, 0.025L}) {
+            SCOPED_TRACE(::testing::Message() << "N " << o.n << " c " << static_cast<double>(o.c)
+                                            << " p " << static_cast<double>(p));
+            const Outcome fast = Run(FindNoncentrality, o, p);
+            const Outcome written = Run(FindNoncentralityByQuantile, o, p);
+            ASSERT_EQ(fast.raised, written.raised) << fast.error << written.error;
+            EXPECT_EQ(fast.error, written.error);
+            EXPECT_EQ(fast.delta, written.delta);
+            EXPECT_EQ(fast.percent, written.percent);
+            EXPECT_EQ(fast.warnings, written.warnings);
+        }
+    }
+}
+
+TEST(IntervalSearch, SameAsTheQuantileSearchOnTheReportedCases)
+{
+    std::vector<Observed> bank;
+    AddWorksheet(bank, 100, 15, 98, 12, 0.6, 20, 80, 95);
+    AddWorksheet(bank, 100, 15, 100, 15, 0.5, 20, 55, 100);
+    AddWorksheet(bank, 100, 15, 100, 15, 0.8, 20, 40, 70);
+    AddWorksheet(bank, 100, 15, 100, 15, 0.5, 20, 145, 100);
+    AddWorksheet(bank, 10, 2, 20, 4, 0.3, 3, 10, 20);
+    AddWorksheet(bank, 100, 10, 100, 10, 0.5, 12, 20, 100);
+    AddWorksheet(bank, 100, 10, 100, 10, 0.5, 12, 180, 100);
+    AddWorksheet(bank, 100, 15, 98, 12, 0.6, 5299, 80, 95);
+    AddWorksheet(bank, 100, 15, 98, 12, 0.6, 999999, 80, 95);
+    ExpectSameSearches(bank);
+}
+
+// Plausible worksheets: samples of 3 to 300 (mostly small), patients up to about 5 SDs
+// from the control means, any correlation.
+TEST(IntervalSearch, SameAsTheQuantileSearchOnRandomWorksheets)
+{
+    std::mt19937_64 random(20240915);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> normal(0.0, 1.6);
+    std::vector<Observed> bank;
+    for (int i = 0; i < kRandomWorksheets; ++i) {
+        const auto n = static_cast<std::int32_t>(std::floor(3.0 * std::pow(100.0, unit(random))));
+        const double r = -0.95 + 1.9 * unit(random);
+        AddWorksheet(bank, 100, 15, 50, 10, r, n, 100 + 15 * normal(random),
+                     50 + 10 * normal(random));
+    }
+    ExpectSameSearches(bank);
+}
+
+// The smallest and the largest samples with patients far out, and observed values so large that
+// the doubling reaches non-centralities the distribution refuses (same error, same text).
+TEST(IntervalSearch, SameAsTheQuantileSearchAtTheExtremes)
+{
+    std::vector<Observed> bank;
+    for (const double z : {-40.0, -12.0, -3.0, 0.0, 0.7, 5.0, 40.0}) {
+        bank.push_back({3, std::sqrt(3.0L) * z});
+        bank.push_back({20, std::sqrt(20.0L) * z});
+        bank.push_back({1000, std::sqrt(1000.0L) * z});
+    }
+    for (const double z : {-3.0, -0.5, 0.0, 2.0}) {
+        bank.push_back({999999, std::sqrt(999999.0L) * z});
+    }
+    bank.push_back({999999, std::sqrt(999999.0L) * 70.0L});
+    bank.push_back({20, -80000.0L});
+    ExpectSameSearches(bank);
+}
+
+// Random parameters and observed values placed at the computed quantile plus offsets from 1e-12
+// to 1e-5 (relative), where |Cdf(c) - p| straddles the margin: every comparison that the Cdf
+// decides must be the one the computed quantile gives, and both kinds must occur.
+TEST(IntervalSearch, DecisionsByTheCdfAgreeWithTheQuantileAtTheBoundary)
+{
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int decided = 0;
+    int undecided = 0;
+    for (int i = 0; i < kBoundaryCases; ++i) {
+        const Real nu = std::floor(2.0L + 2000.0L * std::pow(unit(random), 3.0));
+        const Real delta = (unit(random) < 0.5 ? -1 : 1) * 40.0L * std::pow(unit(random), 2.0);
+        const Real p = i % 3 == 0 ? 0.975L : i % 3 == 1 ? 0.025L : 0.001L + 0.998L * unit(random);
+        const distrib::tNon_central_t_distribution d(nu, delta);
+        const Real q = d.Quantile(p);
+        const Real offset = (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, -12.0L + 7.0L * unit(random))
+            * (1.0L + std::fabs(q));
+        const Real c = q + offset;
+        SCOPED_TRACE(::testing::Message() << "nu " << static_cast<double>(nu) << " delta "
+                                        << static_cast<double>(delta) << " p "
+                                        << static_cast<double>(p) << " c - q "
+                                        << static_cast<double>(offset));
+        const std::optional<QuantileOrder> byCdf = DecideByCdf(d, c, p);
+        if (!byCdf) {
+            ++undecided;
+            continue;
+        }
+        ++decided;
+        const QuantileOrder expected = c > q   ? QuantileOrder::Above
+                                       : c < q ? QuantileOrder::Below
+                                               : QuantileOrder::Equal;
+        EXPECT_EQ(*byCdf, expected);
+    }
+    EXPECT_GT(decided, kBoundaryCases / 4);
+    EXPECT_GT(undecided, kBoundaryCases / 10);
+}
+
+}  // namespace
+}  // namespace peltaro
