@@ -1,6 +1,8 @@
-// ComputeAnalysis for both discrepancy tests on a typical clinical case and on an extreme one
-// (999999 controls, the patient 3 standard deviations below the control mean on X, which drives
-// the interval searches to non-centralities in the thousands). Warnings are counted, never shown.
+// ComputeAnalysis for both discrepancy tests on a typical clinical case, on large samples with
+// the patient far out (999999 controls and the patient 3 or 20 standard deviations below the
+// control mean on X, which drives the interval searches to non-centralities in the thousands;
+// 20 controls and a patient 2000 standard deviations out), and on valid but extreme worksheets
+// (tiny or huge standard deviations, correlations near +-1). Warnings are counted, never shown.
 #include <benchmark/benchmark.h>
 
 #include "analysis/single_case_tests.h"
@@ -16,6 +18,14 @@ public:
 
 const peltaro::CaseRecord kTypical{100, 15, 98, 12, 0.6, 20, 80, 95};
 const peltaro::CaseRecord kExtreme{100, 15, 98, 12, 0.6, 999999, 55, 95};
+const peltaro::CaseRecord kLargeSample20Sd{100, 15, 98, 12, 0.6, 999999, -200, 95};
+const peltaro::CaseRecord kSmallSample2000Sd{100, 15, 98, 12, 0.6, 20, -29900, 95};
+const peltaro::CaseRecord kExtremeWorksheets[] = {
+    {0, 0.00001, 50, 1, 0.999999, 5299, 0.003, -250},
+    {0, 99999, 50, 0.00001, -0.999999, 5299, -29999700, 50.003},
+    {0, 0.00001, 50, 1, -0.9, 10000, -0.003, 50},
+    {0, 1, 0, 1, 0.9, 1000, 300, -300},
+};
 
 void Run(benchmark::State& state, const peltaro::CaseRecord& record, peltaro::TestChoice choice)
 {
@@ -43,10 +53,30 @@ void BM_ExtremeRevisedStandardized(benchmark::State& state)
     Run(state, kExtreme, peltaro::TestChoice::RevisedStandardized);
 }
 
+void BM_LargeSample20SdUnstandardized(benchmark::State& state)
+{
+    Run(state, kLargeSample20Sd, peltaro::TestChoice::Unstandardized);
+}
+void BM_SmallSample2000SdUnstandardized(benchmark::State& state)
+{
+    Run(state, kSmallSample2000Sd, peltaro::TestChoice::Unstandardized);
+}
+// Worksheet i of kExtremeWorksheets; odd arguments the revised standardized test.
+void BM_ExtremeWorksheet(benchmark::State& state)
+{
+    Run(state, kExtremeWorksheets[state.range(0) / 2],
+        state.range(0) % 2 == 0 ? peltaro::TestChoice::Unstandardized
+                                : peltaro::TestChoice::RevisedStandardized);
+}
+
 BENCHMARK(BM_TypicalUnstandardized)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalRevisedStandardized)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtremeUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExtremeRevisedStandardized)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeSample20SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SmallSample2000SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExtremeWorksheet)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({0})->Args({1})
+    ->Args({2})->Args({4})->Args({6});
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Cost of one non-central t evaluation as the interval search uses it: Cdf, Density and
 // Quantile(0.975) at the parameters of a small (nu = 19, delta = 1) and a larger control sample
 // with a strong effect (nu = 49, delta = -6). Targets on the reference machine: Cdf and Density
-// at most 2 us each, Quantile at most 40 us. Also Quantile(0.975) for a small sample and a
+// at most 1 us each, Quantile at most 40 us. Also Quantile(0.975) for a small sample and a
 // non-centrality in the thousands (nu = 19, delta = 6000), where the upward run of Cdf needs
 // its tail cut-off to end in reasonable time.
 #include <benchmark/benchmark.h>
@@ -95,21 +95,26 @@ void PointEvaluation(benchmark::State& state, Real argument, Operation operation
 
 using Distribution = distrib::tNon_central_t_distribution;
 
+// Two points in turn: the object keeps the central terms of the last point, which an interval
+// search reuses but a point evaluation is not to be credited with.
 void BM_NonCentralTCdf(benchmark::State& state)
 {
-    PointEvaluation(state, kCases[state.range(0)].x,
-                    [](const Distribution& d, Real x) { return d.Cdf(x); });
+    PointEvaluation(state, kCases[state.range(0)].x, [](const Distribution& d, Real& x) {
+        static bool second = false;
+        second = !second;
+        return d.Cdf(second ? x + 0.001L : x);
+    });
 }
 
 void BM_NonCentralTDensity(benchmark::State& state)
 {
     PointEvaluation(state, kCases[state.range(0)].x,
-                    [](const Distribution& d, Real x) { return d.Density(x); });
+                    [](const Distribution& d, Real& x) { return d.Density(x); });
 }
 
 void BM_NonCentralTQuantile975(benchmark::State& state)
 {
-    PointEvaluation(state, 0.975L, [](const Distribution& d, Real p) { return d.Quantile(p); });
+    PointEvaluation(state, 0.975L, [](const Distribution& d, Real& p) { return d.Quantile(p); });
 }
 
 // One step of the interval search: re-parameterize, then the quantile.
@@ -130,7 +135,7 @@ void BM_NonCentralTQuantile975LargeNonCentrality(benchmark::State& state)
 {
     distrib::tNon_central_t_distribution d(19.0L, 6000.0L);
     Real p = 0.975L;
-    benchmark::DoNotOptimize(d.Quantile(p));  // fills the object's tables of series terms
+    benchmark::DoNotOptimize(d.Quantile(p));
     const AllocationCounter allocations;
     for (auto _ : state) {
         benchmark::DoNotOptimize(p);
