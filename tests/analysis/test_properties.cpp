@@ -40,15 +40,15 @@ constexpr bool kSanitized = false;
 #endif
 
 // Worksheets examined by validation only (cheap), and worksheets run through the whole analysis.
-// A plausible worksheet costs tens of milliseconds today (the interval searches dominate), which
-// sizes the second figure; PELTARO_PROPERTY_RUNS sets it for a longer soak.
+// A plausible worksheet costs about a millisecond (the interval searches dominate), which sizes
+// the second figure; PELTARO_PROPERTY_RUNS sets it for a longer soak.
 constexpr int kValidationCases = 4000;
 int RunCases()
 {
     if (const char* text = std::getenv("PELTARO_PROPERTY_RUNS")) {
         return std::atoi(text);
     }
-    return kSanitized ? 25 : 200;
+    return kSanitized ? 150 : 3000;
 }
 
 class Draw {
