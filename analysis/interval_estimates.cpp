@@ -14,27 +14,26 @@ using distrib::kRangeLimit;
 using distrib::kTolerance;
 using distrib::tNon_central_t_distribution;
 
-// The search of FindNoncentrality with the comparison of c against Quantile(p) supplied.
+// The search of FindNoncentrality. compare(distribution, delta) gives the order of c against the
+// quantile at the non-centrality delta; it sets the distribution's parameters to (df, delta)
+// whenever it evaluates anything (and the reference comparison always does, so that errors of
+// SetParameters arise where the written search raises them).
 template <typename Compare>
-Real SearchNoncentrality(Real df, Real c, Real p, Compare compare)
+Real SearchNoncentrality(tNon_central_t_distribution& distribution, Compare compare)
 {
     Real hi = 1;
     Real lo = -1;
-    tNon_central_t_distribution distribution(df, hi);
 
     // Bracket upwards: c above the quantile means the non-centrality is larger.
-    while (compare(distribution, c, p) == QuantileOrder::Above) {
+    while (compare(distribution, hi) == QuantileOrder::Above) {
         lo = hi;
         hi = 2 * hi;
-        distribution.SetParameters(df, hi, 0);
     }
     // Bracket downwards, only when the upward run did not move the bracket.
     if (lo < 0) {
-        distribution.SetParameters(df, lo, 0);
-        while (compare(distribution, c, p) == QuantileOrder::Below) {
+        while (compare(distribution, lo) == QuantileOrder::Below) {
             hi = lo;
             lo = 2 * lo;
-            distribution.SetParameters(df, lo, 0);
         }
     }
     // Bisection. The bracket starts at least 1 wide, so at least 20 halvings run; a tie moves
@@ -42,8 +41,7 @@ Real SearchNoncentrality(Real df, Real c, Real p, Compare compare)
     Real mid = 0;
     do {
         mid = (lo + hi) / 2;
-        distribution.SetParameters(df, mid, 0);
-        if (compare(distribution, c, p) == QuantileOrder::Above) {
+        if (compare(distribution, mid) == QuantileOrder::Above) {
             lo = mid;
         } else {
             hi = mid;
@@ -90,18 +88,215 @@ Real SearchNoncentrality(Real df, Real c, Real p, Compare compare)
 //   sums bounded by 1 and weighted by at most 1/2 and 1) and Phi(-d) (one): 13 L.
 // At the typical parameters the margin is about 6e-9 (Cdf values that close to p occur in a
 // few percent of the searches), at lambda = 2^31 about 2e-7.
-Real DecisionMargin(Real lambda, Real h)
+constexpr Real kDensityBound = 0.398942280401432677940L;  // 1 / sqrt(2 pi)
+constexpr Real kComputedDensityBound = 0.5L;
+
+// E of the derivation above at lambda = delta^2 / 2 and h = nu / 2; it grows with lambda.
+Real CdfErrorBound(Real lambda, Real h)
 {
-    constexpr Real kDensityBound = 0.398942280401432677940L;  // 1 / sqrt(2 pi)
-    constexpr Real kComputedDensityBound = 0.5L;
     const Real size = lambda + h + 8.0L;
     const Real lnGammaError = 2e-10L + 0x1p-60L * size * std::log(size);
-    const Real cdfError = 2e-11L + 2e-10L + 13.0L * lnGammaError;
-    return 2.0L * cdfError + kDensityBound * kTolerance
-        + kComputedDensityBound * (kTolerance + 0x1p-33L);
+    return 2e-11L + 2e-10L + 13.0L * lnGammaError;
+}
+
+// S - E of the derivation: what the quantile's stopping adds to the Cdf's error.
+constexpr Real kStoppingError = kDensityBound * kTolerance
+    + kComputedDensityBound * (kTolerance + 0x1p-33L);
+
+Real DecisionMargin(Real lambda, Real h)
+{
+    return 2.0L * CdfErrorBound(lambda, h) + kStoppingError;
+}
+
+// The conditions under which the quantile's search at the non-centrality delta raises nothing
+// and the bound S of the margin's derivation holds (see DecideByCdf), all but the Cdf's own
+// evaluation: p, nu and c in range, delta not nearly 0, delta^2 / 2 within the 32-bit term
+// indices, and the search's first bracket (Mean, StdDev) finite. Mean and StdDev are taken for
+// delta by MeanAt and VarianceAt, the same operations as at the current parameters.
+bool QuantileSearchIsQuiet(const tNon_central_t_distribution& distribution, Real delta, Real c,
+                           Real p)
+{
+    const Real nu = distribution.DegreesOfFreedom;
+    if (!(p >= 1e-6L && p <= 1.0L - 1e-6L && nu >= 2.0L && std::fabs(c) <= 1e8L)
+        || distrib::NearlyEqual(delta, 0.0L)) {
+        return false;
+    }
+    if (delta * delta / 2.0L > kRangeLimit) {
+        return false;
+    }
+    try {
+        const Real centre = distribution.HasMean() ? distribution.MeanAt(delta) : 0.0L;
+        Real width = 0.0L;
+        if (distribution.HasVariance()) {
+            const Real variance = distribution.VarianceAt(delta);
+            if (!(variance >= 0.0L)) {  // StdDev raises
+                return false;
+            }
+            width = std::sqrt(variance);
+        }
+        return std::isfinite(centre) && std::isfinite(width);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Phi^-1(q) for 0 < q < 1, to near the precision of the arithmetic: a rational start
+// (Abramowitz and Stegun 26.2.23, error below 4.5e-4) and two Halley steps on erfc. Only the
+// root location uses it, whose results are starting points and never decide an outcome.
+Real NormalQuantile(Real q)
+{
+    const bool upper = q > 0.5L;
+    const Real tail = upper ? 1.0L - q : q;
+    const Real t = std::sqrt(-2.0L * std::log(tail));
+    Real z = -(t - (2.515517L + 0.802853L * t + 0.010328L * t * t)
+                   / (1.0L + 1.432788L * t + 0.189269L * t * t + 0.001308L * t * t * t));
+    constexpr Real kRootTwo = 1.41421356237309504880L;
+    constexpr Real kRootTwoPi = 2.50662827463100050242L;
+    for (int i = 0; i < 2; ++i) {
+        const Real e = 0.5L * std::erfc(-z / kRootTwo) - tail;
+        const Real u = e * kRootTwoPi * std::exp(z * z / 2.0L);
+        z = z - u / (1.0L + z * u / 2.0L);
+    }
+    return upper ? -z : z;
 }
 
 }  // namespace
+
+// Settling an outcome without evaluating anything. Write F(x; delta) for the exact distribution
+// function: F(c; delta) = P(Z <= c S - delta) (Z normal, S the independent scaled chi variate)
+// falls strictly as delta rises. Let the computed Cdf at delta_a have given G(c; delta_a) - p
+// = e_a with the preconditions of DecideByCdf holding there, so |G - F| <= E_a (the Cdf error
+// bound at delta_a). For any delta <= delta_a at which the quantile's search is quiet (the
+// preconditions again, without the Cdf), the computed quantile x* satisfies |F(x*; delta) - p|
+// <= S(delta) = E(delta) + kStoppingError (the margin's derivation), so if
+// e_a > E_a + E(delta) + kStoppingError:
+//   F(c; delta) >= F(c; delta_a) >= G(c; delta_a) - E_a > p + S(delta) >= F(x*; delta),
+// and c > x* as F(.; delta) rises strictly: the written comparison gives Above. Likewise a point
+// delta_b with p - G(c; delta_b) beyond E_b + E(delta) + kStoppingError settles Below for every
+// quiet delta >= delta_b. The margin therefore covers the Cdf error at both non-centralities and
+// the quantile's stopping; nothing about the computed Cdf at delta itself is needed, and the
+// settled steps set no parameters (at a quiet delta, |delta| < 65536, SetParameters raises
+// nothing, so no error of the written search is lost; elsewhere the step is evaluated).
+std::optional<QuantileOrder> SettlingComparison::Settle(
+    const tNon_central_t_distribution& distribution, Real delta) const
+{
+    if (!(above_.valid || below_.valid) || !QuantileSearchIsQuiet(distribution, delta, c_, p_)) {
+        return std::nullopt;
+    }
+    const Real error = CdfErrorBound(delta * delta / 2.0L, df_ / 2.0L) + kStoppingError;
+    if (above_.valid && delta <= above_.delta && above_.excess > above_.error + error) {
+        return QuantileOrder::Above;
+    }
+    if (below_.valid && delta >= below_.delta && below_.excess > below_.error + error) {
+        return QuantileOrder::Below;
+    }
+    return std::nullopt;
+}
+
+std::optional<Real> SettlingComparison::Probe(tNon_central_t_distribution& distribution,
+                                              Real delta)
+{
+    if (!QuantileSearchIsQuiet(distribution, delta, c_, p_)) {
+        return std::nullopt;
+    }
+    Real cdf;
+    try {
+        distribution.SetParameters(df_, delta, 0);
+        cdf = distribution.Cdf(c_);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(cdf)) {
+        return std::nullopt;
+    }
+    ++probes_;
+    const Real lambda = delta * delta / 2.0L;
+    const Real error = CdfErrorBound(lambda, df_ / 2.0L);
+    const Real margin = DecisionMargin(lambda, df_ / 2.0L);
+    if (cdf - p_ > margin && (!above_.valid || delta > above_.delta)) {
+        above_ = Certificate{true, delta, cdf - p_, error};
+    }
+    if (p_ - cdf > margin && (!below_.valid || delta < below_.delta)) {
+        below_ = Certificate{true, delta, p_ - cdf, error};
+    }
+    return cdf;
+}
+
+// Newton's method on z(delta) = Phi^-1(Cdf(c; delta)) - Phi^-1(p), nearly linear in delta with
+// slope -1/s, s = sqrt(1 + c^2 / (2 nu)) (Z - c S is about normal with variance 1 + c^2 Var S,
+// Var S about 1 / (2 nu)); s from the secant of the last two probes once there are two, the
+// start c (1 - 1/(4 nu)) - s Phi^-1(p) from the same approximation. Each probe inside the bracket
+// of the certified points (or at its midpoint when the step leaves it). Once a step is shorter
+// than the offset that puts the Cdf about twice the margin from p, the probes go to the root
+// estimate minus and plus that offset until both certificates lie within two offsets of it.
+// Probes that decide nothing (preconditions not met, Cdf not finite) end the location; the
+// certificates found so far stay valid whatever the estimates were.
+void SettlingComparison::LocateRoot(tNon_central_t_distribution& distribution)
+{
+    constexpr Real kQuietDelta = 65535.0L;  // delta^2 / 2 within the 32-bit term indices
+    const Real nu = df_;
+    if (!(p_ >= 1e-6L && p_ <= 1.0L - 1e-6L && nu >= 2.0L && std::fabs(c_) <= 1e8L)) {
+        return;
+    }
+    const Real zp = NormalQuantile(p_);
+    Real scale = std::sqrt(1.0L + c_ * c_ / (2.0L * nu));
+    Real estimate = c_ * (1.0L - 1.0L / (4.0L * nu)) - zp * scale;
+    const Real slope = std::exp(-zp * zp / 2.0L) * kDensityBound;  // d Cdf / dz at the root
+    bool close = false;
+    bool havePrevious = false;
+    Real previousDelta = 0;
+    Real previousZ = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (!(std::fabs(estimate) <= kQuietDelta)) {
+            return;
+        }
+        const Real offset =
+            2.0L * DecisionMargin(estimate * estimate / 2.0L, nu / 2.0L) * scale / slope;
+        Real target = estimate;
+        if (close) {
+            if (!above_.valid || above_.delta < estimate - 2.0L * offset) {
+                target = estimate - offset;
+            } else if (!below_.valid || below_.delta > estimate + 2.0L * offset) {
+                target = estimate + offset;
+            } else {
+                return;
+            }
+        }
+        if (above_.valid && below_.valid && !(target > above_.delta && target < below_.delta)) {
+            target = (above_.delta + below_.delta) / 2.0L;
+        }
+        const std::optional<Real> cdf = Probe(distribution, target);
+        if (!cdf) {
+            return;
+        }
+        const Real clamped = std::fmin(std::fmax(*cdf, 1e-300L), 1.0L - 0x1p-64L);
+        const Real z = NormalQuantile(clamped);
+        if (havePrevious && z != previousZ) {
+            const Real secant = -(target - previousDelta) / (z - previousZ);
+            if (secant > scale / 8.0L && secant < scale * 8.0L) {
+                scale = secant;
+            }
+        }
+        havePrevious = true;
+        previousDelta = target;
+        previousZ = z;
+        const Real step = (z - zp) * scale;
+        estimate = target + step;
+        if (std::fabs(step) < offset) {
+            close = true;
+        }
+    }
+}
+
+QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distribution,
+                                             Real delta)
+{
+    if (const std::optional<QuantileOrder> settled = Settle(distribution, delta)) {
+        return *settled;
+    }
+    distribution.SetParameters(df_, delta, 0);
+    return CompareWithQuantile(distribution, c_, p_);
+}
 
 QuantileOrder CompareByQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)
 {
@@ -130,21 +325,12 @@ std::optional<QuantileOrder> DecideByCdf(const tNon_central_t_distribution& dist
 {
     const Real nu = distribution.DegreesOfFreedom;
     const Real delta = distribution.NonCentrality;
-    if (!(p >= 1e-6L && p <= 1.0L - 1e-6L && nu >= 2.0L && std::fabs(c) <= 1e8L)
-        || distrib::NearlyEqual(delta, 0.0L)) {
+    if (!QuantileSearchIsQuiet(distribution, delta, c, p)) {
         return std::nullopt;
     }
     const Real lambda = delta * delta / 2.0L;
-    if (lambda > kRangeLimit) {
-        return std::nullopt;
-    }
     Real cdf;
     try {
-        const Real centre = distribution.HasMean() ? distribution.Mean() : 0.0L;
-        const Real width = distribution.HasVariance() ? distribution.StdDev() : 0.0L;
-        if (!(std::isfinite(centre) && std::isfinite(width))) {
-            return std::nullopt;
-        }
         cdf = distribution.Cdf(c);
     } catch (const std::exception&) {
         return std::nullopt;
@@ -172,12 +358,20 @@ QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distributio
 
 Real FindNoncentrality(Real df, Real c, Real p)
 {
-    return SearchNoncentrality(df, c, p, CompareWithQuantile);
+    tNon_central_t_distribution distribution(df, 1);
+    SettlingComparison compare(df, c, p);
+    compare.LocateRoot(distribution);
+    return SearchNoncentrality(distribution, compare);
 }
 
 Real FindNoncentralityByQuantile(Real df, Real c, Real p)
 {
-    return SearchNoncentrality(df, c, p, CompareByQuantile);
+    tNon_central_t_distribution distribution(df, 1);
+    return SearchNoncentrality(distribution,
+                               [df, c, p](tNon_central_t_distribution& d, Real delta) {
+                                   d.SetParameters(df, delta, 0);
+                                   return CompareByQuantile(d, c, p);
+                               });
 }
 
 double PercentFromNoncentrality(double delta, std::int32_t sampleSize, UserFeedback& feedback)

@@ -3,6 +3,7 @@
 // control population.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -41,6 +42,46 @@ std::optional<QuantileOrder> DecideByCdf(const distrib::tNon_central_t_distribut
 // DecideByCdf, or CompareByQuantile where it decides nothing: always the outcome of the latter.
 QuantileOrder CompareWithQuantile(const distrib::tNon_central_t_distribution& distribution, Real c,
                                   Real p);
+
+// The comparison of FindNoncentrality for one (df, c, p). LocateRoot finds, with a few Cdf
+// evaluations, a non-centrality delta_a where Cdf(c) lies above p and one, delta_b, where it lies
+// below, each by more than the Cdf's error at both ends and the quantile's stopping error; the
+// search's steps at or below delta_a (at or above delta_b) are then settled Above (Below) without
+// evaluating anything, the others decided by CompareWithQuantile after SetParameters(df, delta).
+// The derivation is in the .cpp; the outcomes are those of CompareByQuantile.
+class SettlingComparison {
+public:
+    SettlingComparison(Real df, Real c, Real p) : df_(df), c_(c), p_(p) {}
+
+    void LocateRoot(distrib::tNon_central_t_distribution& distribution);
+    // The outcome at delta, settled by the certified points, or nothing.
+    std::optional<QuantileOrder> Settle(const distrib::tNon_central_t_distribution& distribution,
+                                        Real delta) const;
+    QuantileOrder operator()(distrib::tNon_central_t_distribution& distribution, Real delta);
+
+    // The certified points (NaN while there is none) and the Cdf evaluations LocateRoot made.
+    Real CertifiedAbove() const { return above_.valid ? above_.delta : Real(NAN); }
+    Real CertifiedBelow() const { return below_.valid ? below_.delta : Real(NAN); }
+    int Probes() const { return probes_; }
+
+private:
+    struct Certificate {
+        bool valid = false;
+        Real delta = 0;
+        Real excess = 0;  // |Cdf(c) - p| at delta
+        Real error = 0;   // the Cdf's error bound at delta
+    };
+    // SetParameters(df, delta) and Cdf(c), recorded as a certificate where it lies beyond the
+    // decision margin; nothing where the preconditions fail or the Cdf raises.
+    std::optional<Real> Probe(distrib::tNon_central_t_distribution& distribution, Real delta);
+
+    Real df_;
+    Real c_;
+    Real p_;
+    Certificate above_;
+    Certificate below_;
+    int probes_ = 0;
+};
 
 // NormalCdf(delta / sqrt(N)) * 100, the argument passed as a double.
 double PercentFromNoncentrality(double delta, std::int32_t sampleSize, UserFeedback& feedback);

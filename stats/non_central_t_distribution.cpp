@@ -458,7 +458,7 @@ bool tNon_central_t_distribution::HasVariance() const
 
 // delta sqrt(nu/2) exp(LnGamma((nu - 1)/2) - LnGamma(nu/2)), left to right; the two factors that
 // depend on nu alone are kept while nu stays.
-Real tNon_central_t_distribution::Mean() const
+Real tNon_central_t_distribution::MeanAt(Real delta) const
 {
     if (!meanFactorsReady_) {
         const Real nu = DegreesOfFreedom;
@@ -466,19 +466,28 @@ Real tNon_central_t_distribution::Mean() const
         meanRatio_ = std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L));
         meanFactorsReady_ = true;
     }
-    const Real result = NonCentrality * meanRoot_ * meanRatio_;
+    const Real result = delta * meanRoot_ * meanRatio_;
     if (!std::isfinite(result)) {
         RaiseArithmeticFailure(result);
     }
     return result;
 }
 
-Real tNon_central_t_distribution::Variance() const
+Real tNon_central_t_distribution::Mean() const
+{
+    return MeanAt(NonCentrality);
+}
+
+Real tNon_central_t_distribution::VarianceAt(Real delta) const
 {
     const Real nu = DegreesOfFreedom;
-    const Real delta = NonCentrality;
-    const Real m = Mean();
+    const Real m = MeanAt(delta);
     return nu * (1.0L + delta * delta) / (nu - 2.0L) - m * m;
+}
+
+Real tNon_central_t_distribution::Variance() const
+{
+    return VarianceAt(NonCentrality);
 }
 
 }  // namespace distrib

@@ -25,6 +25,10 @@ public:
     bool HasVariance() const override;  // nu > 2
     Real Mean() const override;         // delta sqrt(nu/2) Gamma((nu-1)/2) / Gamma(nu/2)
     Real Variance() const override;     // nu (1 + delta^2) / (nu - 2) - Mean()^2
+    // Mean() and Variance() for the non-centrality delta in place of the current one, by the very
+    // same operations (the two above are these at NonCentrality).
+    Real MeanAt(Real delta) const;
+    Real VarianceAt(Real delta) const;
 
     Real DegreesOfFreedom = 0;
     Real NonCentrality = 0;
