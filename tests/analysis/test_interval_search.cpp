@@ -25,9 +25,11 @@ using testing::RecordingFeedback;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kRandomWorksheets = 100;
 constexpr int kBoundaryCases = 300;
+constexpr int kCertifiedSearches = 20;
 #else
 constexpr int kRandomWorksheets = 1000;
 constexpr int kBoundaryCases = 3000;
+constexpr int kCertifiedSearches = 200;
 #endif
 
 struct Observed {
@@ -177,6 +179,53 @@ TEST(IntervalSearch, DecisionsByTheCdfAgreeWithTheQuantileAtTheBoundary)
     }
     EXPECT_GT(decided, kBoundaryCases / 4);
     EXPECT_GT(undecided, kBoundaryCases / 10);
+}
+
+// The root location's certified non-centralities: steps settled without evaluation must be what
+// the computed quantile gives there. Probed at and around both certified points (from a
+// thousandth of the certified interval to a hundred times it, both sides), where a settled step
+// is closest to the root.
+TEST(IntervalSearch, SettledStepsAgreeWithTheQuantileAroundTheCertifiedPoints)
+{
+    std::mt19937_64 random(4242);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int settled = 0;
+    int located = 0;
+    for (int i = 0; i < kCertifiedSearches; ++i) {
+        const Real df = std::floor(2.0L + 500.0L * std::pow(unit(random), 3.0));
+        const Real c = (unit(random) < 0.5 ? -1 : 1) * 30.0L * std::pow(unit(random), 2.0);
+        const Real p = i % 2 == 0 ? 0.975L : 0.025L;
+        SettlingComparison compare(df, c, p);
+        distrib::tNon_central_t_distribution d(df, 1);
+        compare.LocateRoot(d);
+        const Real above = compare.CertifiedAbove();
+        const Real below = compare.CertifiedBelow();
+        if (!(above < below)) {
+            continue;
+        }
+        ++located;
+        const Real width = below - above;
+        for (const Real edge : {above, below}) {
+            for (const Real scale : {0.0L, 1e-3L, 0.1L, 1.0L, 100.0L}) {
+                for (const Real sign : {-1.0L, 1.0L}) {
+                    const Real delta = edge + sign * scale * width;
+                    SCOPED_TRACE(::testing::Message()
+                                 << "df " << static_cast<double>(df) << " c "
+                                 << static_cast<double>(c) << " p " << static_cast<double>(p)
+                                 << " delta " << static_cast<double>(delta));
+                    const std::optional<QuantileOrder> byCertificate = compare.Settle(d, delta);
+                    if (!byCertificate) {
+                        continue;
+                    }
+                    ++settled;
+                    distrib::tNon_central_t_distribution at(df, delta);
+                    EXPECT_EQ(*byCertificate, CompareByQuantile(at, c, p));
+                }
+            }
+        }
+    }
+    EXPECT_GT(located, kCertifiedSearches * 3 / 4);
+    EXPECT_GT(settled, located * 8);
 }
 
 }  // namespace
