@@ -19,8 +19,9 @@ namespace peltaro {
 // than 1e-6, and gives the last midpoint evaluated. It relies on the quantile growing with delta
 // without bound; the doubling has no cap, so an observed value beyond what the distribution can
 // evaluate (|c| of the order of tens of thousands) ends in distrib::EArgumentError.
-// Each comparison of c with the quantile is decided by CompareWithQuantile; the result, and every
-// error raised, are those of the search that computes each quantile (FindNoncentralityByQuantile).
+// Each comparison of c with the quantile is settled by SettlingComparison or decided by
+// CompareWithQuantile; the result, and every error raised, are those of the search that computes
+// each quantile (FindNoncentralityByQuantile).
 Real FindNoncentrality(Real df, Real c, Real p);
 
 // The same search, every comparison made by computing Quantile(p): the reference for the above.
