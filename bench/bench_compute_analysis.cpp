@@ -2,8 +2,11 @@
 // the patient far out (999999 controls and the patient 3 or 20 standard deviations below the
 // control mean on X, which drives the interval searches to non-centralities in the thousands;
 // 20 controls and a patient 2000 standard deviations out), and on valid but extreme worksheets
-// (tiny or huge standard deviations, correlations near +-1). Warnings are counted, never shown.
+// (tiny or huge standard deviations, correlations near +-1). Warnings and refusals (an error
+// raised by the computation) are counted, never shown.
 #include <benchmark/benchmark.h>
+
+#include <exception>
 
 #include "analysis/single_case_tests.h"
 
@@ -30,10 +33,16 @@ const peltaro::CaseRecord kExtremeWorksheets[] = {
 void Run(benchmark::State& state, const peltaro::CaseRecord& record, peltaro::TestChoice choice)
 {
     CountingFeedback feedback;
+    long long errors = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(peltaro::ComputeAnalysis(record, choice, feedback));
+        try {
+            benchmark::DoNotOptimize(peltaro::ComputeAnalysis(record, choice, feedback));
+        } catch (const std::exception&) {  // refused, as the window reports it
+            ++errors;
+        }
     }
     state.counters["warnings"] = static_cast<double>(feedback.warnings);
+    state.counters["errors"] = static_cast<double>(errors);
 }
 
 void BM_TypicalUnstandardized(benchmark::State& state)
@@ -76,7 +85,7 @@ BENCHMARK(BM_ExtremeRevisedStandardized)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_LargeSample20SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SmallSample2000SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExtremeWorksheet)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({0})->Args({1})
-    ->Args({2})->Args({4})->Args({6});
+    ->Args({2})->Args({4})->Args({6})->Args({7});
 
 }  // namespace
 
