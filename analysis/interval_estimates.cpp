@@ -233,7 +233,9 @@ std::optional<Real> SettlingComparison::Probe(tNon_central_t_distribution& distr
 // certificates found so far stay valid whatever the estimates were.
 void SettlingComparison::LocateRoot(tNon_central_t_distribution& distribution)
 {
-    constexpr Real kQuietDelta = 65535.0L;  // delta^2 / 2 within the 32-bit term indices
+    // Beyond 32768 in size the doubling reaches +-65536, where delta^2 / 2 exceeds the 32-bit
+    // term indices: that step is evaluated as written and raises, so no probe can pay there.
+    constexpr Real kQuietDelta = 32768.0L;
     const Real nu = df_;
     if (!(p_ >= 1e-6L && p_ <= 1.0L - 1e-6L && nu >= 2.0L && std::fabs(c_) <= 1e8L)) {
         return;
