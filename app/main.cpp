@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "analysis/locale_separator.h"
 #include "app/program_windows.h"
 #include "stats/distrib.h"
 

@@ -1,19 +1,11 @@
 #include "app/program_windows.h"
 
-#include <QLocale>
+#include "analysis/program_texts.h"
 
 namespace peltaro {
 
-char LocaleDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point.front().unicode() < 0x80)
-        return static_cast<char>(point.front().unicode());
-    return '.';
-}
-
 ProgramWindows::ProgramWindows(char decimalSeparator)
-    : platform(QString::fromLatin1(ProgramName)),
+    : platform(QString::fromLatin1(ProgramName.data(), qsizetype(ProgramName.size()))),
       results(platform),
       worksheet(platform, results, decimalSeparator)
 {

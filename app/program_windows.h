@@ -7,13 +7,6 @@
 
 namespace peltaro {
 
-// Title of the application's error box.
-inline constexpr const char* ProgramName = "PELTARO_it";
-
-// The decimal separator of the user's regional settings (LC_ALL, LC_NUMERIC, LANG), or a point
-// when it is not an 8-bit character.
-char LocaleDecimalSeparator();
-
 // Creates the worksheet (which reads the control-sample data file) and the hidden results window.
 // The results window object is constructed first because the worksheet keeps a reference to it;
 // it stays hidden and empty, so nothing of that order shows.

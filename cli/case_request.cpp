@@ -1,7 +1,7 @@
 #include "cli/case_request.h"
 
 #include "analysis/input_captions.h"
-#include "app/program_texts.h"
+#include "analysis/program_texts.h"
 
 namespace peltaro::cli {
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/input_captions.h"
+#include "analysis/compute_request.h"
 #include "analysis/run_host.h"
-#include "app/program_texts.h"
 
 namespace peltaro::testing {
 
@@ -26,17 +25,11 @@ inline ComputeRequest MakeRequest(const std::vector<std::string>& texts,
                                   TestChoice choice = TestChoice::RevisedStandardized,
                                   char decimalSeparator = '.')
 {
-    ComputeRequest request;
-    for (std::size_t k = 0; k < kInputSlots; ++k) {
-        request.inputs[k].text = k < texts.size() ? texts[k] : std::string();
-        request.inputs[k].caption = std::string(InputCaptions[k]);
-        request.inputs[k].shown = true;
+    std::array<std::string, kInputSlots> eight;
+    for (std::size_t k = 0; k < kInputSlots && k < texts.size(); ++k) {
+        eight[k] = texts[k];
     }
-    request.noteCaption = std::string(NoteCaption);
-    request.testChoice = choice;
-    request.programTitle = std::string(ProgramTitle);
-    request.decimalSeparator = decimalSeparator;
-    return request;
+    return MakeComputeRequest(eight, {}, choice, decimalSeparator);
 }
 
 // Records every call in order as a short event text ("focus 6", "save", "show results",

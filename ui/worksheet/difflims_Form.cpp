@@ -25,10 +25,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "analysis/compute_request.h"
 #include "analysis/input_captions.h"
 #include "analysis/input_validation.h"
 #include "analysis/run_analysis.h"
-#include "app/program_texts.h"
+#include "analysis/program_texts.h"
 #include "ui/platform.h"
 #include "ui/results_window_port.h"
 #include "ui/worksheet/control_data_file.h"
@@ -408,24 +409,16 @@ void TfrmTemplate::cmdComputeClick()
 
 ComputeRequest TfrmTemplate::ReadRequest()
 {
-    ComputeRequest request;
-    for (int k = 1; k <= 8; ++k) {
-        InputField& field = request.inputs[static_cast<std::size_t>(k - 1)];
-        field.text = Input(k)->text().toStdString();
-        field.caption = labels_[static_cast<std::size_t>(k - 1)]->text().toStdString();
-        field.shown = !Input(k)->isHidden();
-    }
-    request.noteCaption = lblComments->text().toStdString();
+    std::array<std::string, kInputSlots> texts;
+    for (int k = 1; k <= 8; ++k)
+        texts[static_cast<std::size_t>(k - 1)] = Input(k)->text().toStdString();
+    std::vector<std::string> noteLines;
     for (const QString& line : DisplayedNoteLines())
-        request.noteLines.push_back(line.toStdString());
-    request.testChoice = RadioButton2->isChecked() ? TestChoice::Unstandardized
-                                                   : TestChoice::RevisedStandardized;
-    request.InputCount = InputCount;
-    request.MatrixMode = MatrixMode;
-    request.GridMode = GridMode;
-    request.programTitle = std::string(ProgramTitle);
-    request.decimalSeparator = decimalSeparator_;
-    return request;
+        noteLines.push_back(line.toStdString());
+    return MakeComputeRequest(texts, std::move(noteLines),
+                              RadioButton2->isChecked() ? TestChoice::Unstandardized
+                                                        : TestChoice::RevisedStandardized,
+                              decimalSeparator_);
 }
 
 void TfrmTemplate::FocusInput(int k)

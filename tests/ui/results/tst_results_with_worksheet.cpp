@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "app/program_texts.h"
+#include "analysis/program_texts.h"
 #include "tests/support/fake_platform.h"
 #include "ui/results/TemplateResults.h"
 #include "ui/worksheet/difflims_Form.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QTest>
 
-#include "app/program_texts.h"
+#include "analysis/program_texts.h"
 #include "tests/ui/worksheet/worksheet_fixture.h"
 
 using namespace peltaro;

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/program_texts.h"
+#include "analysis/program_texts.h"
 #include "tests/ui/worksheet/worksheet_fixture.h"
 
 using namespace peltaro;

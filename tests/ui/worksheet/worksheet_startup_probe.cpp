@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "analysis/locale_separator.h"
 #include "app/program_windows.h"
 #include "stats/distrib.h"
 
