@@ -4,25 +4,29 @@
 #pragma once
 
 #include <cmath>
-#include <stdexcept>
+
+#include "stats/arg_error.h"
+#include "stats/real.h"
 
 namespace peltaro {
 
-using Real = long double;
+// The distributions library's extended type, the one real type of all the arithmetic.
+using distrib::Real;
 
 // Stores an extended value as a double. A finite value beyond the double range cannot be stored:
-// this raises std::overflow_error("Floating point overflow") instead of carrying an infinity into
-// later steps and into the report. A NaN cannot arise from validated inputs (every divisor is
-// positive, every root is of a non-negative number, and the extended range cannot overflow from
-// double operands); should one appear, it is refused in the same way rather than printed.
+// this raises the library's arithmetic error ("Floating point overflow") instead of carrying an
+// infinity into later steps and into the report. A NaN cannot arise from validated inputs (every
+// divisor is positive, every root is of a non-negative number, and the extended range cannot
+// overflow from double operands); should one appear, it is refused in the same way ("Invalid
+// floating point operation") rather than printed.
 inline double StoreDouble(Real value)
 {
     const double stored = static_cast<double>(value);
     if (std::isnan(value)) {
-        throw std::domain_error("Invalid floating point operation");
+        distrib::RaiseArithmeticFailure(distrib::kInvalidOperationText);
     }
     if (std::isinf(stored) && !std::isinf(value)) {
-        throw std::overflow_error("Floating point overflow");
+        distrib::RaiseArithmeticFailure(distrib::kOverflowText);
     }
     return stored;
 }

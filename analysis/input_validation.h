@@ -25,8 +25,8 @@ struct ParsedInput {
 // reported (with the caption, and for an invalid text the whole text) and sets ParseFailed.
 // The value is accumulated digit by digit in extended precision and stored as a double after
 // every digit, so it can differ in the last bit from a correctly rounded conversion.
-// Throws std::overflow_error for a text whose value exceeds the double range (over 308 digits
-// before the point), which only pasted text can reach.
+// Throws distrib::EArithmeticError ("Floating point overflow") for a text whose value exceeds
+// the double range (over 308 digits before the point), which only pasted text can reach.
 ParsedInput ParseInputValue(const std::string& text, const std::string& caption,
                             UserFeedback& feedback);
 

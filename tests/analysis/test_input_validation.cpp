@@ -7,6 +7,7 @@
 
 #include "analysis/input_validation.h"
 #include "analysis/number_text.h"
+#include "stats/arg_error.h"
 #include "fakes.h"
 
 namespace peltaro {
@@ -82,7 +83,8 @@ TEST(ParseInputValue, EmptyTextAsksForData)
 TEST(ParseInputValue, ValueBeyondTheDoubleRangeIsAnOverflowNotAnInfinity)
 {
     RecordingFeedback feedback;
-    EXPECT_THROW(ParseInputValue(std::string(400, '9'), kCaption, feedback), std::overflow_error);
+    EXPECT_THROW(ParseInputValue(std::string(400, '9'), kCaption, feedback),
+                 distrib::EArithmeticError);
     // Very long decimal parts are fine: the place value only shrinks.
     const ParsedInput tiny = ParseInputValue("0." + std::string(5000, '0') + "1", kCaption, feedback);
     EXPECT_FALSE(tiny.ParseFailed);
