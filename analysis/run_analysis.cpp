@@ -1,5 +1,6 @@
 #include "analysis/run_analysis.h"
 
+#include <array>
 #include <string>
 
 #include "analysis/input_validation.h"
@@ -8,11 +9,9 @@
 
 namespace peltaro {
 
-void RunAnalysis(RunHost& host)
+void RunAnalysis(const ComputeRequest& request, RunHost& host)
 {
-    const ComputeRequest request = host.ReadRequest();
-
-    // 1. Validate; the first bad input has shown its message.
+    // 1. Validate; the first refused input is reported and takes the focus.
     const CaseReading reading = ReadCaseRecord(request);
     if (reading.FailedInput != 0) {
         host.ShowWarning(reading.Refusal);
@@ -23,7 +22,11 @@ void RunAnalysis(RunHost& host)
     // 2. Correlation-matrix entry would run here when MatrixMode is 1; it is never enabled.
 
     // 3. Save the control data; a failure ends the run here.
-    host.SaveCurrentData();
+    std::array<std::string, kInputSlots> texts;
+    for (std::size_t i = 0; i < kInputSlots; ++i) {
+        texts[i] = request.inputs[i].text;
+    }
+    host.SaveCurrentData(texts);
 
     // 4. Test choice, and the focus back on the first input.
     const TestChoice choice = request.testChoice;
@@ -33,9 +36,7 @@ void RunAnalysis(RunHost& host)
     const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host);
 
     // 6. Switch windows.
-    host.ShowResultsWindow();
-    host.HideWorksheet();
-    host.SetResultsCaption(std::string(ResultsCaptionPrefix) + request.programTitle);
+    host.ShowResults(std::string(ResultsCaptionPrefix) + request.programTitle);
 
     // 7. Append the report.
     const bool resultsTextEmpty = host.ResultsLineCount() == 0;

@@ -11,16 +11,17 @@ namespace peltaro {
 // Prefix of the results window's caption; the program title follows it.
 inline constexpr std::string_view ResultsCaptionPrefix = "Visualizzatore dei risultati: ";
 
-// The seven steps, in order, over the host:
+// The seven steps, in order, over the request and the host:
 //  1. ReadCaseRecord; on a bad input move the focus there and stop (nothing saved or shown);
 //  2. (correlation-matrix entry: switched off in this configuration);
-//  3. SaveCurrentData;
+//  3. SaveCurrentData with the request's input texts;
 //  4. take the test choice and move the focus to input 1;
 //  5. ComputeAnalysis;
-//  6. show the results window, hide the worksheet, set the results caption;
+//  6. show the results window, hide the worksheet, set the results caption (ShowResults);
 //  7. append the report lines, with the separator when the results text is not empty.
-// Exceptions from SaveCurrentData, distrib::EArgumentError from the interval searches and the
-// overflow of an out-of-range value propagate to the caller; nothing is appended then.
-void RunAnalysis(RunHost& host);
+// Exceptions from SaveCurrentData, distrib::EArgumentError from the interval searches and
+// distrib::EArithmeticError for an out-of-range value propagate to the caller; nothing is
+// appended then.
+void RunAnalysis(const ComputeRequest& request, RunHost& host);
 
 }  // namespace peltaro

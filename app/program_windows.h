@@ -3,7 +3,7 @@
 
 #include "ui/qt_platform.h"
 #include "ui/results/TemplateResults.h"
-#include "ui/worksheet/difflims_Form.h"
+#include "ui/worksheet/TemplateForm.h"
 
 namespace peltaro {
 

@@ -32,28 +32,22 @@ inline ComputeRequest MakeRequest(const std::vector<std::string>& texts,
     return MakeComputeRequest(eight, {}, choice, decimalSeparator);
 }
 
-// Records every call in order as a short event text ("focus 6", "save", "show results",
-// "hide worksheet", "caption ...", "append 57"); the results text is a vector of lines.
+// Records every call in order as a short event text ("focus 6", "save", "results <caption>",
+// "append 57"); the results text is a vector of lines.
 class FakeRunHost : public RunHost {
 public:
-    ComputeRequest ReadRequest() override { return request; }
     void FocusInput(int k) override { events.push_back("focus " + std::to_string(k)); }
-    void SaveCurrentData() override
+    void SaveCurrentData(const std::array<std::string, kInputSlots>& texts) override
     {
         events.push_back("save");
         if (saveFailure) {
             saveFailure();
         }
-        savedTexts.clear();
-        for (const InputField& input : request.inputs) {
-            savedTexts.push_back(input.text);
-        }
+        savedTexts.assign(texts.begin(), texts.end());
     }
-    void ShowResultsWindow() override { events.push_back("show results"); }
-    void HideWorksheet() override { events.push_back("hide worksheet"); }
-    void SetResultsCaption(const std::string& caption) override
+    void ShowResults(const std::string& caption) override
     {
-        events.push_back("caption " + caption);
+        events.push_back("results " + caption);
     }
     int ResultsLineCount() override { return static_cast<int>(results.size()); }
     void AppendResultLines(const std::vector<std::string>& lines) override
@@ -68,7 +62,6 @@ public:
     }
     void Beep() override { events.push_back("beep"); }
 
-    ComputeRequest request;
     std::function<void()> saveFailure;  // throws to simulate a data file that cannot be written
     std::vector<std::string> events;
     std::vector<std::string> warnings;

@@ -16,16 +16,15 @@ using testing::MakeRequest;
 
 const std::vector<std::string> kTypicalTexts = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
 const std::string kCaption =
-    "caption Visualizzatore dei risultati: PELTARO_it.EXE: Verificare le dissociazioni negli "
+    "results Visualizzatore dei risultati: PELTARO_it.EXE: Verificare le dissociazioni negli "
     "studi su casi singoli";
 
 TEST(RunAnalysis, ValidCaseSavesComputesSwitchesAndAppendsInOrder)
 {
     FakeRunHost host;
-    host.request = MakeRequest(kTypicalTexts);
-    RunAnalysis(host);
+    RunAnalysis(MakeRequest(kTypicalTexts), host);
     const std::vector<std::string> expected = {
-        "save", "focus 1", "show results", "hide worksheet", kCaption, "append 38"};
+        "save", "focus 1", kCaption, "append 38"};
     EXPECT_EQ(host.events, expected);
     EXPECT_EQ(host.savedTexts, kTypicalTexts);
     ASSERT_EQ(host.results.size(), 38U);
@@ -36,8 +35,7 @@ TEST(RunAnalysis, ValidCaseSavesComputesSwitchesAndAppendsInOrder)
 TEST(RunAnalysis, EmptyInputsStopAtInputOneWithoutSaving)
 {
     FakeRunHost host;
-    host.request = MakeRequest({});
-    RunAnalysis(host);
+    RunAnalysis(MakeRequest({}), host);
     const std::vector<std::string> expected = {"warning", "focus 1"};
     EXPECT_EQ(host.events, expected);
     ASSERT_EQ(host.warnings.size(), 1U);
@@ -60,8 +58,7 @@ TEST(RunAnalysis, FirstBadInputGetsTheFocusAndNothingIsSaved)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.focus);
         FakeRunHost host;
-        host.request = MakeRequest(row.texts);
-        RunAnalysis(host);
+        RunAnalysis(MakeRequest(row.texts), host);
         const std::vector<std::string> expected = {"warning", "focus " + std::to_string(row.focus)};
         EXPECT_EQ(host.events, expected);
         EXPECT_TRUE(host.savedTexts.empty());
@@ -72,9 +69,9 @@ TEST(RunAnalysis, FirstBadInputGetsTheFocusAndNothingIsSaved)
 TEST(RunAnalysis, FailedSaveEndsTheRun)
 {
     FakeRunHost host;
-    host.request = MakeRequest(kTypicalTexts);
+    const ComputeRequest request = MakeRequest(kTypicalTexts);
     host.saveFailure = [] { throw std::runtime_error("File access denied"); };
-    EXPECT_THROW(RunAnalysis(host), std::runtime_error);
+    EXPECT_THROW(RunAnalysis(request, host), std::runtime_error);
     const std::vector<std::string> expected = {"save"};
     EXPECT_EQ(host.events, expected);
     EXPECT_TRUE(host.results.empty());
@@ -85,8 +82,8 @@ TEST(RunAnalysis, LibraryArgumentErrorEndsTheRunWithNothingAppended)
     // A patient 100 standard deviations below 999999 controls: the search for the interval
     // doubles the non-centrality past what the distribution can evaluate (|delta| > 65536).
     FakeRunHost host;
-    host.request = MakeRequest({"100", "1", "100", "1", "0.5", "999999", "0", "100"});
-    EXPECT_THROW(RunAnalysis(host), distrib::EArgumentError);
+    const ComputeRequest request = MakeRequest({"100", "1", "100", "1", "0.5", "999999", "0", "100"});
+    EXPECT_THROW(RunAnalysis(request, host), distrib::EArgumentError);
     const std::vector<std::string> expected = {"save", "focus 1"};
     EXPECT_EQ(host.events, expected);
     EXPECT_TRUE(host.results.empty());
@@ -95,13 +92,11 @@ TEST(RunAnalysis, LibraryArgumentErrorEndsTheRunWithNothingAppended)
 TEST(RunAnalysis, ReportsAccumulateWithTheSeparator)
 {
     FakeRunHost host;
-    host.request = MakeRequest(kTypicalTexts);
-    RunAnalysis(host);
+    RunAnalysis(MakeRequest(kTypicalTexts), host);
     const std::vector<std::string> first = host.results;
 
-    host.request = MakeRequest({"100", "15", "98", "12", "0.6", "20", "70", "99"},
-                               TestChoice::Unstandardized);
-    RunAnalysis(host);
+    RunAnalysis(MakeRequest({"100", "15", "98", "12", "0.6", "20", "70", "99"},
+                               TestChoice::Unstandardized), host);
     // The second report: the separator, then 38 lines and one more for a classical verdict.
     ASSERT_EQ(host.results.size(), 38U + 40U);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), host.results.begin()));

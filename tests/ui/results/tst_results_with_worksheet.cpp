@@ -13,7 +13,7 @@
 #include "analysis/program_texts.h"
 #include "tests/support/fake_platform.h"
 #include "ui/results/TemplateResults.h"
-#include "ui/worksheet/difflims_Form.h"
+#include "ui/worksheet/TemplateForm.h"
 
 using peltaro::TfrmTemplate;
 using peltaro::TfrmTemplateResults;

@@ -201,7 +201,7 @@ void TestWorksheetInput::noteLinesAreTheDisplayedLines()
     f.Create();
     f.Show();
     f.Note()->setPlainText(text);
-    QCOMPARE(f.window->DisplayedNoteLines(), lines);
+    QCOMPARE(f.Note()->DisplayedLines(), lines);
     QCOMPARE(f.window->ReadRequest().noteLines.size(), static_cast<std::size_t>(lines.size()));
 }
 
@@ -213,7 +213,7 @@ void TestWorksheetInput::noteHoldsAtMost250Characters()
     QPlainTextEdit* note = f.Note();
     const QString wrapped = TwoDisplayedLines();
     note->setPlainText(wrapped);
-    const QStringList lines = f.window->DisplayedNoteLines();
+    const QStringList lines = f.Note()->DisplayedLines();
     QCOMPARE(lines.size(), 2);  // one typed line, reported as the two lines on screen
     QCOMPARE(lines.join(QString()), wrapped);
 

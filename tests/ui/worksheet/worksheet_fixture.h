@@ -15,7 +15,8 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/file_faults.h"
 #include "ui/results_window_port.h"
-#include "ui/worksheet/difflims_Form.h"
+#include "ui/worksheet/TemplateForm.h"
+#include "ui/worksheet/note_field.h"
 
 namespace peltaro::testing {
 
@@ -81,7 +82,7 @@ struct WorksheetFixture {
         return window->findChild<T*>(name);
     }
     QLineEdit* Input(int k) const { return Find<QLineEdit>(InputName(k)); }
-    QPlainTextEdit* Note() const { return Find<QPlainTextEdit>(QStringLiteral("memoComments")); }
+    NoteField* Note() const { return Find<NoteField>(QStringLiteral("memoComments")); }
     void Click(const char* button) const
     {
         QTest::mouseClick(Find<QPushButton>(QLatin1String(button)), Qt::LeftButton);

@@ -1,7 +1,8 @@
 // The worksheet: the program's main window, where the control sample's statistics and the
 // patient's scores are typed, the discrepancy test is chosen and notes are written. "Calcola"
-// runs the analysis through this window (it is the run's host); the control statistics are
-// kept in a data file beside the program (or in the user's data folder).
+// runs the analysis with this window as the run's host; the control statistics are kept in a
+// data file beside the program (or in the user's data folder). The controls are laid out in
+// worksheet_layout.cpp; the note field's own behaviour is NoteField's.
 #pragma once
 
 #include <array>
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
+#include "analysis/records.h"
 #include "analysis/run_host.h"
 #include "ui/worksheet/control_data_file.h"
 
@@ -27,10 +28,11 @@ class QTableWidget;
 
 namespace peltaro {
 
+class NoteField;
 class Platform;
 class ResultsWindowPort;
 
-class TfrmTemplate final : public QWidget, public RunHost {
+class TfrmTemplate final : public QWidget, private RunHost {
     Q_OBJECT
 
 public:
@@ -41,14 +43,6 @@ public:
     static constexpr int GridMode = 0;         // data grid instead of single inputs: off
     static constexpr int GridColumns = 4;
     static constexpr int GridRows = 7;
-
-    static constexpr int ClientWidth = 792;
-    static constexpr int ClientHeight = 573;
-    static constexpr int NoteCollapsedHeight = 25;
-    static constexpr int NoteExpandedHeight = 70;
-    static constexpr int NoteMaxLength = 250;
-    // A description longer than this gets a vertical scroll bar.
-    static constexpr int DescriptionScrollLimit = 550;
 
     // Creates the worksheet and reads the data file from `programDirectory` (by default the
     // directory of the running executable) or the user's data folder. `decimalSeparator` is that
@@ -68,23 +62,9 @@ public:
     // Reads the data file into inputs 1..SavedInputCount and shows inputs 1..InputCount.
     void LoadPreviousData();
 
-    // The note field's lines as it displays them: wrapped lines count one by one, an empty last
-    // line after a final line break does not count.
-    QStringList DisplayedNoteLines() const;
-
-    // RunHost.
-    ComputeRequest ReadRequest() override;
-    void FocusInput(int k) override;
-    // Writes all eight input texts to the data file; throws std::runtime_error on failure.
-    void SaveCurrentData() override;
-    void ShowResultsWindow() override;
-    void HideWorksheet() override;
-    void SetResultsCaption(const std::string& caption) override;
-    int ResultsLineCount() override;
-    void AppendResultLines(const std::vector<std::string>& lines) override;
-    void CaseComputed(const ComputedCase& computed) override;
-    void ShowWarning(const std::string& text) override;
-    void Beep() override;
+    // The request of a run as the worksheet stands now: the eight texts, the note lines as
+    // displayed, the selected test and the user's decimal separator.
+    ComputeRequest ReadRequest() const;
 
     // Command handlers.
     void cmdComputeClick();
@@ -99,38 +79,31 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // RunHost: what the run asks of the two windows and the data file.
+    void FocusInput(int k) override;
+    // Writes the eight validated texts to the data file; throws std::runtime_error on failure.
+    void SaveCurrentData(const std::array<std::string, kInputSlots>& texts) override;
+    void ShowResults(const std::string& caption) override;
+    int ResultsLineCount() override;
+    void AppendResultLines(const std::vector<std::string>& lines) override;
+    void CaseComputed(const ComputedCase& computed) override;
+    void ShowWarning(const std::string& text) override;
+    void Beep() override;
+
     void FormCreate();
     void BuildControls();
     void SetTabOrder();
     void FormShow();
     void FormActivate();
 
-    // Keystroke filter (press) and length limit (release) of the eight inputs. A press handler
-    // gives true when it swallows the key.
-    bool txtInput1KeyPress(QKeyEvent* event);
-    bool txtInput2KeyPress(QKeyEvent* event);
-    bool txtInput3KeyPress(QKeyEvent* event);
-    bool txtInput4KeyPress(QKeyEvent* event);
-    bool txtInput5KeyPress(QKeyEvent* event);
-    bool txtInput6KeyPress(QKeyEvent* event);
-    bool txtInput7KeyPress(QKeyEvent* event);
-    bool txtinput8KeyPress(QKeyEvent* event);
-    void txtInput1KeyUp(QKeyEvent* event);
-    void txtInput2KeyUp(QKeyEvent* event);
-    void txtInput3KeyUp(QKeyEvent* event);
-    void txtInput4KeyUp(QKeyEvent* event);
-    void txtInput5KeyUp(QKeyEvent* event);
-    void txtInput6KeyUp(QKeyEvent* event);
-    void txtInput7KeyUp(QKeyEvent* event);
-    void txtinput8KeyUp(QKeyEvent* event);
-    bool InputKeyPress(int k, QKeyEvent* event);
-    void InputKeyUp(int k);
+    // Keystroke filter (press, gives true when it swallows the key) and length limit (release)
+    // of input k; the same two handlers serve all eight inputs.
+    bool txtInputKeyPress(int k, QKeyEvent* event);
+    void txtInputKeyUp(int k);
 
     void memoCommentsEnter();
     void memoCommentsKeyUp(QKeyEvent* event);
     void memoCommentsExit();
-    void LimitNoteLength(int position, int charsAdded);
-    void SetNoteHeight(int height);
 
     void ClearInputs();
     QLineEdit* Input(int k) const { return inputs_[static_cast<std::size_t>(k - 1)]; }
@@ -139,12 +112,11 @@ private:
     ResultsWindowPort& results_;
     const char decimalSeparator_;
     const QString programDirectory_;
-    bool limitingNote_ = false;
 
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* lblComments = nullptr;
-    QPlainTextEdit* memoComments = nullptr;
+    NoteField* memoComments = nullptr;
     QFrame* Panel1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QRadioButton* RadioButton1 = nullptr;

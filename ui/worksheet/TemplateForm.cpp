@@ -1,0 +1,335 @@
+#include "ui/worksheet/TemplateForm.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "analysis/compute_request.h"
+#include "analysis/input_captions.h"
+#include "analysis/input_validation.h"
+#include "analysis/program_texts.h"
+#include "analysis/run_analysis.h"
+#include "ui/platform.h"
+#include "ui/results_window_port.h"
+#include "ui/worksheet/control_data_file.h"
+#include "ui/worksheet/note_field.h"
+#include "ui/worksheet/worksheet_layout.h"
+
+namespace peltaro {
+
+using namespace worksheet_layout;
+
+namespace {
+
+const char* const ExitQuestion = "Uscita dal programma?";
+
+}  // namespace
+
+TfrmTemplate::TfrmTemplate(Platform& platform, ResultsWindowPort& results, char decimalSeparator,
+                           QString programDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint),
+      platform_(platform),
+      results_(results),
+      decimalSeparator_(decimalSeparator),
+      programDirectory_(std::move(programDirectory))
+{
+    setObjectName(QStringLiteral("frmTemplate"));
+    BuildControls();
+    FormCreate();
+}
+
+TfrmTemplate::~TfrmTemplate() = default;
+
+QString TfrmTemplate::ExecutableDirectory()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath());
+}
+
+QString TfrmTemplate::ProgramDirectory() const { return programDirectory_; }
+
+ControlDataPlaces TfrmTemplate::DataFilePlaces() const
+{
+    const QString fileName =
+        QString::fromUtf8(DataFileName.data(), qsizetype(DataFileName.size()));
+    return ControlDataPlacesOf(programDirectory_, fileName);
+}
+
+void TfrmTemplate::FormCreate()
+{
+    // 1. The matrix-help panel and its button.
+    pnlHelp->hide();
+    cmdReturn->hide();
+    // 2, 3. Empty note field and inputs.
+    memoComments->clear();
+    ClearInputs();
+    // 4. The grid's column captions.
+    lblGridColumnsTitle->hide();
+    for (QLabel* caption : gridColumnLabels_)
+        caption->hide();
+    lblItems->hide();
+    // 5. Caption.
+    setWindowTitle(QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())));
+    // 6. Description; DescripFldChange chooses its scroll bar.
+    DescripFld->setPlainText(QString::fromUtf8(DescriptionText));
+    // 7. Captions; the markers stay hidden.
+    for (int k = 1; k <= 8; ++k) {
+        const std::string_view caption = InputCaptions[static_cast<std::size_t>(k - 1)];
+        labels_[static_cast<std::size_t>(k - 1)]->setText(
+            QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+    }
+    lblComments->setText(QString::fromUtf8(NoteCaption.data(), qsizetype(NoteCaption.size())));
+    MakeDormant(lblMarkerN);
+    MakeDormant(lblMarkerR);
+    // 8. The grid's size; the other configuration values are the class constants.
+    lblGridColumnsTitle->setText(QStringLiteral("Column names"));
+    grdData->setColumnCount(GridColumns);
+    grdData->setRowCount(GridRows);
+    // 9. Controls of the dormant modes.
+    cmdHelp->setVisible(MatrixMode != 0);
+    grdData->setVisible(GridMode != 0);
+
+    RadioButton1->setChecked(true);
+    RadioButton2->setFocusPolicy(Qt::ClickFocus);
+
+    // 10. The control-sample data file.
+    LoadPreviousData();
+}
+
+void TfrmTemplate::ClearInputs()
+{
+    for (QLineEdit* edit : inputs_)
+        edit->clear();
+}
+
+// ---- Data file --------------------------------------------------------------------------
+
+void TfrmTemplate::LoadPreviousData()
+{
+    const QString path = ControlDataReadPath(DataFilePlaces());
+    if (!path.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            platform_.error(this, file.errorString());
+        } else {
+            const ControlValues read = ReadControlValues(file.readAll(), SavedInputCount);
+            file.close();
+            for (std::size_t i = 0; i < read.values.size(); ++i)
+                Input(static_cast<int>(i) + 1)->setText(FormatSavedValue(read.values[i]));
+            if (read.failed)
+                platform_.error(this, QLatin1String(InvalidNumericInputText));
+        }
+    }
+    for (int k = 1; k <= 8; ++k) {
+        const bool shown = k <= InputCount;
+        Input(k)->setVisible(shown);
+        labels_[static_cast<std::size_t>(k - 1)]->setVisible(shown);
+    }
+}
+
+void TfrmTemplate::btnclearDataClick()
+{
+    ClearInputs();
+    memoComments->clear();
+    RemoveControlDataFiles(DataFilePlaces());  // a file that cannot be deleted stays, silently
+    grdData->clearContents();
+    Input(1)->setFocus();
+}
+
+// ---- Compute ----------------------------------------------------------------------------
+
+void TfrmTemplate::cmdComputeClick()
+{
+    RunCommand(this, platform_, [this] { RunAnalysis(ReadRequest(), *this); });
+}
+
+ComputeRequest TfrmTemplate::ReadRequest() const
+{
+    std::array<std::string, kInputSlots> texts;
+    for (int k = 1; k <= 8; ++k)
+        texts[static_cast<std::size_t>(k - 1)] = Input(k)->text().toStdString();
+    std::vector<std::string> noteLines;
+    for (const QString& line : memoComments->DisplayedLines())
+        noteLines.push_back(line.toStdString());
+    return MakeComputeRequest(texts, std::move(noteLines),
+                              RadioButton2->isChecked() ? TestChoice::Unstandardized
+                                                        : TestChoice::RevisedStandardized,
+                              decimalSeparator_);
+}
+
+// ---- The run's host ---------------------------------------------------------------------
+
+void TfrmTemplate::FocusInput(int k)
+{
+    if (k >= 1 && k <= 8)
+        Input(k)->setFocus();
+}
+
+void TfrmTemplate::SaveCurrentData(const std::array<std::string, kInputSlots>& texts)
+{
+    QStringList converted;
+    for (const std::string& text : texts)
+        converted.append(QString::fromStdString(text));
+    SaveControlDataFile(DataFilePlaces(), ControlDataContent(converted));
+}
+
+void TfrmTemplate::ShowResults(const std::string& caption)
+{
+    results_.ShowResultsWindow();
+    hide();
+    results_.SetResultsCaption(QString::fromStdString(caption));
+}
+
+int TfrmTemplate::ResultsLineCount() { return results_.ResultsLineCount(); }
+
+void TfrmTemplate::AppendResultLines(const std::vector<std::string>& lines)
+{
+    QStringList converted;
+    converted.reserve(qsizetype(lines.size()));
+    for (const std::string& line : lines)
+        converted.append(QString::fromStdString(line));
+    results_.AppendResultLines(converted);
+}
+
+void TfrmTemplate::CaseComputed(const ComputedCase& computed)
+{
+    results_.AddComputedCase(computed);
+}
+
+void TfrmTemplate::ShowWarning(const std::string& text)
+{
+    platform_.warn(this, QString::fromStdString(text));
+}
+
+void TfrmTemplate::Beep() { platform_.beep(); }
+
+// ---- Showing, activating, leaving ---------------------------------------------------------
+
+void TfrmTemplate::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())  // not when the window is merely restored
+        FormShow();
+}
+
+void TfrmTemplate::FormShow()
+{
+    if (Input(1)->text().isEmpty()) {
+        Input(1)->setFocus();
+        return;
+    }
+    raise();
+    activateWindow();
+    // The input after the saved ones takes the next patient's first score.
+    if (SavedInputCount >= 1 && SavedInputCount <= 7) {
+        const int next = SavedInputCount + 1;
+        Input(Input(next)->isHidden() ? SavedInputCount : next)->setFocus();
+    }
+}
+
+void TfrmTemplate::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmTemplate::FormActivate()
+{
+    // Activation concerns only the data grid, which this configuration never shows.
+}
+
+void TfrmTemplate::closeEvent(QCloseEvent* event)
+{
+    // The worksheet is the main window: its close box ends the program at once.
+    event->accept();
+    platform_.quit();
+}
+
+void TfrmTemplate::ExitBtnClick()
+{
+    if (platform_.askYesNo(this, QString::fromUtf8(ExitQuestion)))
+        platform_.quit();
+}
+
+void TfrmTemplate::DescripFldChange()
+{
+    DescripFld->setVerticalScrollBarPolicy(DescripFld->toPlainText().size()
+                                                   > DescriptionScrollLimit
+                                               ? Qt::ScrollBarAlwaysOn
+                                               : Qt::ScrollBarAlwaysOff);
+}
+
+// ---- Inputs: keystroke filter and length limit ---------------------------------------------
+
+bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    const auto found = std::find(inputs_.begin(), inputs_.end(), watched);
+    if (found == inputs_.end())
+        return false;
+    const int k = static_cast<int>(found - inputs_.begin()) + 1;
+    if (type == QEvent::KeyPress)
+        return txtInputKeyPress(k, static_cast<QKeyEvent*>(event));
+    txtInputKeyUp(k);
+    return false;
+}
+
+bool TfrmTemplate::txtInputKeyPress(int /*k*/, QKeyEvent* event)
+{
+    // Keys that type no character (arrows, function keys, Delete, modifiers) pass untouched.
+    const QString text = event->text();
+    if (text.isEmpty() || event->key() == Qt::Key_Delete)
+        return false;
+    for (const QChar ch : text) {
+        // A character outside the 8-bit range can never be accepted; '?' stands for it.
+        const char key = ch.unicode() < 0x100 ? static_cast<char>(ch.unicode()) : '?';
+        if (FilterInputKey(key, *this) == '\0')
+            return true;  // swallowed: the edit never sees it
+    }
+    return false;
+}
+
+void TfrmTemplate::txtInputKeyUp(int k)
+{
+    QLineEdit* edit = Input(k);
+    const std::string text = edit->text().toStdString();
+    const std::string limited = LimitInputLength(text, *this);
+    if (limited != text) {
+        edit->setText(QString::fromStdString(limited));
+        edit->selectAll();
+    }
+}
+
+// ---- Note field -------------------------------------------------------------------------
+
+void TfrmTemplate::memoCommentsEnter()
+{
+    if (memoComments->DisplayedLines().size() > 1)
+        memoComments->Expand();
+}
+
+void TfrmTemplate::memoCommentsKeyUp(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter || memoComments->DisplayedLines().size() > 1)
+        memoComments->Expand();
+}
+
+void TfrmTemplate::memoCommentsExit() { memoComments->Collapse(); }
+
+}  // namespace peltaro
