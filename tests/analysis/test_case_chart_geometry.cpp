@@ -9,7 +9,9 @@
 #include "analysis/elementary_probability.h"
 #include "analysis/run_analysis.h"
 #include "analysis/single_case_tests.h"
-#include "fakes.h"
+#include "tests/support/fake_run_host.h"
+#include "tests/support/recording_feedback.h"
+#include "tests/support/request_builder.h"
 
 namespace peltaro {
 namespace {
@@ -170,10 +172,11 @@ TEST(ComputedCase, RunPassesTheReportedCaseWithItsCaption)
         std::vector<ComputedCase> cases;
     };
     CaseHost host;
-    host.request = testing::MakeRequest({"100", "15", "98", "12", "0.6", "20", "80", "95"});
-    RunAnalysis(host);
-    host.request.noteLines = {"Paziente A.B., ", " afasia"};
-    RunAnalysis(host);
+    ComputeRequest request =
+        testing::MakeRequest({"100", "15", "98", "12", "0.6", "20", "80", "95"});
+    RunAnalysis(request, host);
+    request.noteLines = {"Paziente A.B., ", " afasia"};
+    RunAnalysis(request, host);
     ASSERT_EQ(host.cases.size(), 2u);
     EXPECT_EQ(host.cases[0].Caption,
               "N = 20, r = 0.6; X: media 100, DS 15; Y: media 98, DS 12; paziente: X = 80, Y = 95");

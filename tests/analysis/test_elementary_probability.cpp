@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/elementary_probability.h"
-#include "fakes.h"
+#include "tests/support/recording_feedback.h"
 
 namespace peltaro {
 namespace {

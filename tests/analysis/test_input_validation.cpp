@@ -8,7 +8,8 @@
 #include "analysis/input_validation.h"
 #include "analysis/number_text.h"
 #include "stats/arg_error.h"
-#include "fakes.h"
+#include "tests/support/recording_feedback.h"
+#include "tests/support/request_builder.h"
 
 namespace peltaro {
 namespace {

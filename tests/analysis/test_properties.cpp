@@ -19,7 +19,8 @@
 #include "analysis/input_validation.h"
 #include "analysis/report.h"
 #include "analysis/single_case_tests.h"
-#include "fakes.h"
+#include "tests/support/recording_feedback.h"
+#include "tests/support/request_builder.h"
 
 namespace peltaro {
 namespace {

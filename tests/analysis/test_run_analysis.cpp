@@ -5,7 +5,8 @@
 
 #include "analysis/report.h"
 #include "analysis/run_analysis.h"
-#include "fakes.h"
+#include "tests/support/fake_run_host.h"
+#include "tests/support/request_builder.h"
 #include "stats/distrib.h"
 
 namespace peltaro {

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "analysis/single_case_tests.h"
-#include "fakes.h"
+#include "tests/support/recording_feedback.h"
 
 namespace peltaro {
 namespace {

@@ -7,23 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "stats/distrib.h"
+#include "tests/support/tolerances.h"
 
 namespace stats_test {
 
 using distrib::Real;
 
-// Tolerance ladder.
-// Half a unit in the last quoted place of a reference value quoted to n decimals.
-inline Real HalfUnit(int decimals)
-{
-    Real unit = 1.0L;
-    for (int i = 0; i < decimals; ++i) {
-        unit /= 10.0L;
-    }
-    return unit / 2.0L;
-}
-// Values that rest on the six-term Lanczos log-gamma, good to about 1e-10 in ln Gamma.
-inline constexpr Real kLanczos = 1e-10L;
+// The rungs of the tolerance ladder that these tests use.
+using peltaro::testing::HalfUnit;
+using peltaro::testing::kLanczos;
 
 // The text of the EArgumentError raised by call, or "" when none is raised.
 inline std::string ArgumentErrorText(const std::function<void()>& call)

@@ -1,16 +1,18 @@
 // A Platform for window tests: records every box, beep, print job and quit request, and answers
-// questions and save dialogs from queues filled by the test. An unexpected question fails the
-// test instead of blocking on a real modal box.
+// questions and save dialogs from queues filled by the test. A question or save dialog for which
+// the test queued no answer fails the running test (and is answered No / Cancel), instead of
+// blocking on a real modal box.
 #pragma once
 
 #include <deque>
 #include <stdexcept>
-#include <vector>
 #include <optional>
+#include <vector>
 
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include "ui/platform.h"
 
@@ -29,7 +31,7 @@ public:
     {
         questions.append(text);
         if (yesNoAnswers.empty()) {
-            unexpectedPrompts++;
+            Unexpected(QStringLiteral("question \"%1\"").arg(text));
             return false;
         }
         const bool answer = yesNoAnswers.front();
@@ -42,10 +44,10 @@ public:
         saveProposals.append(proposal);
         saveFilters.append(filter);
         if (saveAnswers.empty()) {
-            unexpectedPrompts++;
+            Unexpected(QStringLiteral("save dialog proposing \"%1\"").arg(proposal));
             return std::nullopt;
         }
-        auto answer = saveAnswers.front();
+        std::optional<QString> answer = std::move(saveAnswers.front());
         saveAnswers.pop_front();
         return answer;
     }
@@ -72,7 +74,13 @@ public:
     std::vector<PrintJob> printJobs;
     int beeps = 0;
     int quitRequests = 0;
-    int unexpectedPrompts = 0;
+
+private:
+    static void Unexpected(const QString& what)
+    {
+        const QByteArray message = ("unexpected " + what + " with no answer queued").toUtf8();
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+    }
 };
 
 }  // namespace peltaro::testing

@@ -17,7 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "app/program_texts.h"
+#include "analysis/program_texts.h"
 #include "ui/results/case_chart_window.h"
 #include "ui/results/results_file.h"
 #include "ui/results/results_pdf.h"

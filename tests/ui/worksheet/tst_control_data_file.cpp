@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/ui/worksheet/worksheet_fixture.h"
+#include "worksheet_fixture.h"
 #include "ui/worksheet/control_data_file.h"
 
 using namespace peltaro;

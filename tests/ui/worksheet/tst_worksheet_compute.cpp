@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "analysis/program_texts.h"
-#include "tests/ui/worksheet/worksheet_fixture.h"
+#include "worksheet_fixture.h"
 
 using namespace peltaro;
 using namespace peltaro::testing;

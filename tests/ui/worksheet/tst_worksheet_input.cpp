@@ -2,7 +2,7 @@
 // field that grows while it is in use.
 #include <QTest>
 
-#include "tests/ui/worksheet/worksheet_fixture.h"
+#include "worksheet_fixture.h"
 
 using namespace peltaro;
 using namespace peltaro::testing;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include <QTest>
 
 #include "tests/support/fake_platform.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/file_faults.h"
 #include "ui/results_window_port.h"
 #include "ui/worksheet/TemplateForm.h"
@@ -38,18 +38,16 @@ inline QString InputName(int k)
     return k == 8 ? QStringLiteral("txtinput8") : QStringLiteral("txtInput%1").arg(k);
 }
 
+// The file's bytes, or "<missing>" when it cannot be opened.
 inline QByteArray ReadBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
+    const auto bytes = ReadFileBytes(path.toStdString());
+    return bytes ? QByteArray::fromStdString(*bytes) : QByteArray("<missing>");
 }
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return WriteFileBytes(path.toStdString(), bytes.toStdString());
 }
 
 struct WorksheetFixture {

@@ -1,39 +1,17 @@
-// Test doubles for the analysis: a UserFeedback that records, and a RunHost that stands for the
-// two windows and the data file as plain data.
+// A RunHost that stands for the two windows and the data file as plain data. It records every
+// call in order as a short event text ("focus 6", "save", "results <caption>", "append 57",
+// "warning", "beep"); the results text is a vector of lines.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "analysis/compute_request.h"
 #include "analysis/run_host.h"
 
 namespace peltaro::testing {
 
-class RecordingFeedback : public UserFeedback {
-public:
-    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
-    void Beep() override { ++beeps; }
-
-    std::vector<std::string> warnings;
-    int beeps = 0;
-};
-
-// A request as the worksheet would give it: captions set, all inputs shown.
-inline ComputeRequest MakeRequest(const std::vector<std::string>& texts,
-                                  TestChoice choice = TestChoice::RevisedStandardized,
-                                  char decimalSeparator = '.')
-{
-    std::array<std::string, kInputSlots> eight;
-    for (std::size_t k = 0; k < kInputSlots && k < texts.size(); ++k) {
-        eight[k] = texts[k];
-    }
-    return MakeComputeRequest(eight, {}, choice, decimalSeparator);
-}
-
-// Records every call in order as a short event text ("focus 6", "save", "results <caption>",
-// "append 57"); the results text is a vector of lines.
 class FakeRunHost : public RunHost {
 public:
     void FocusInput(int k) override { events.push_back("focus " + std::to_string(k)); }
