@@ -161,7 +161,7 @@ CaseReading ReadCaseRecord(const ComputeRequest& request)
             const ParsedInput parsed = ParseInputValue(field.text, field.caption, feedback);
             target = parsed.Value;
             return !parsed.ParseFailed;
-        } catch (const std::overflow_error& overflow) {
+        } catch (const distrib::EArithmeticError& overflow) {
             feedback.ShowWarning(std::string(overflow.what()) + ".");
             return false;
         }

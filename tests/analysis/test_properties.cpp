@@ -19,6 +19,7 @@
 #include "analysis/input_validation.h"
 #include "analysis/report.h"
 #include "analysis/single_case_tests.h"
+#include "stats/arg_error.h"
 #include "tests/support/recording_feedback.h"
 #include "tests/support/request_builder.h"
 
@@ -285,7 +286,7 @@ TEST(RunProperties, OverflowingPasteNamesItsInput)
             // number (the window moves the focus there, the command-line tool names the field).
             violations.Check(reading.FailedInput == k, "overflow not refused at its input", request);
             violations.Check(!reading.Refusal.empty(), "empty overflow refusal", request);
-        } catch (const std::overflow_error& error) {
+        } catch (const distrib::EArithmeticError& error) {
             violations.Check(std::string(error.what()).find(caption) != std::string::npos,
                              std::string("overflow error without the caption: ") + error.what(),
                              request);

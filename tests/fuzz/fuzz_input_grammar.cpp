@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/input_validation.h"
+#include "stats/arg_error.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void CheckGrammar(const std::string& text)
     bool overflowed = false;
     try {
         parsed = peltaro::ParseInputValue(text, kCaption, feedback);
-    } catch (const std::overflow_error&) {
+    } catch (const distrib::EArithmeticError&) {
         overflowed = true;
     }
     Require(feedback.beeps == 0, "the grammar beeped", text);

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <deque>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <QFont>

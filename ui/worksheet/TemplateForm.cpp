@@ -38,9 +38,9 @@ const char* const ExitQuestion = "Uscita dal programma?";
 
 TfrmTemplate::TfrmTemplate(Platform& platform, ResultsWindowPort& results, char decimalSeparator,
                            QString programDirectory, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint),
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       platform_(platform),
       results_(results),
       decimalSeparator_(decimalSeparator),
@@ -62,8 +62,7 @@ QString TfrmTemplate::ProgramDirectory() const { return programDirectory_; }
 
 ControlDataPlaces TfrmTemplate::DataFilePlaces() const
 {
-    const QString fileName =
-        QString::fromUtf8(DataFileName.data(), qsizetype(DataFileName.size()));
+    const QString fileName = QString::fromUtf8(DataFileName.data(), qsizetype(DataFileName.size()));
     return ControlDataPlacesOf(programDirectory_, fileName);
 }
 
@@ -266,8 +265,7 @@ void TfrmTemplate::ExitBtnClick()
 
 void TfrmTemplate::DescripFldChange()
 {
-    DescripFld->setVerticalScrollBarPolicy(DescripFld->toPlainText().size()
-                                                   > DescriptionScrollLimit
+    DescripFld->setVerticalScrollBarPolicy(DescripFld->toPlainText().size() > DescriptionScrollLimit
                                                ? Qt::ScrollBarAlwaysOn
                                                : Qt::ScrollBarAlwaysOff);
 }

@@ -17,12 +17,13 @@ namespace {
 bool ByTheUser(const QFocusEvent* event)
 {
     return event->reason() != Qt::ActiveWindowFocusReason
-           && event->reason() != Qt::PopupFocusReason;
+        && event->reason() != Qt::PopupFocusReason;
 }
 
 }  // namespace
 
-NoteField::NoteField(QWidget* parent) : QPlainTextEdit(parent)
+NoteField::NoteField(QWidget* parent)
+    : QPlainTextEdit(parent)
 {
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int charsAdded) { LimitLength(position, charsAdded); });

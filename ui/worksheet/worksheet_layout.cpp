@@ -128,8 +128,8 @@ void TfrmTemplate::BuildControls()
         QStringLiteral("Test delle differenze standardizzate - rivisto"), GroupBox1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(RowsLeft - Margin, 22, 320, 24);
-    RadioButton2 = new QRadioButton(
-        QStringLiteral("Test delle differenze non standardizzate"), GroupBox1);
+    RadioButton2 =
+        new QRadioButton(QStringLiteral("Test delle differenze non standardizzate"), GroupBox1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(RowsLeft - Margin + 340, 22, 300, 24);
     // The Tab key reaches the choice of test through its checked button only; the arrow keys
@@ -208,8 +208,8 @@ void TfrmTemplate::BuildControls()
     noteFont.setStyleHint(QFont::TypeWriter);
     noteFont.setPixelSize(12);
     memoComments->setFont(noteFont);
-    memoComments->setGeometry(Margin + NotePanelWidth + 4, NoteTop,
-                              InnerWidth - NotePanelWidth - 4, NoteField::CollapsedHeight);
+    memoComments->setGeometry(Margin + NotePanelWidth + 4, NoteTop, InnerWidth - NotePanelWidth - 4,
+                              NoteField::CollapsedHeight);
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -228,9 +228,9 @@ void TfrmTemplate::BuildControls()
 
 void TfrmTemplate::SetTabOrder()
 {
-    QWidget* order[] = {Input(1),     Input(2),     Input(3),   Input(4),     Input(5),
-                        Input(6),     Input(7),     Input(8),   RadioButton1, RadioButton2,
-                        memoComments, cmdCompute,   btnclearData, ExitBtn};
+    QWidget* order[] = {Input(1),     Input(2),   Input(3),     Input(4),     Input(5),
+                        Input(6),     Input(7),   Input(8),     RadioButton1, RadioButton2,
+                        memoComments, cmdCompute, btnclearData, ExitBtn};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
