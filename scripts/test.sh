@@ -16,7 +16,7 @@ ctest --test-dir "$root/build" --output-on-failure --timeout 900
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$root/build-asan" --output-on-failure --timeout 1800
+ctest --test-dir "$root/build-asan" --output-on-failure --timeout 1800 -LE nosan
 
 # The libFuzzer harnesses of tests/fuzz, 60 s each, in a clang build of their own; a crash or a
 # broken property fails the command. New corpus entries and crash reproducers stay in build-fuzz
