@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/interval_estimates.h"
-#include "fakes.h"
+#include "tests/support/recording_feedback.h"
 #include "stats/distrib.h"
 
 namespace peltaro {
