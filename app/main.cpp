@@ -4,7 +4,10 @@
 #include <QApplication>
 
 #include "analysis/locale_separator.h"
+#include "app/command_line.h"
+#include "app/program_identity.h"
 #include "app/program_windows.h"
+#include "app/qt_translations.h"
 #include "stats/distrib.h"
 
 int main(int argc, char* argv[])
@@ -13,10 +16,15 @@ int main(int argc, char* argv[])
     // command reports, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    // The program takes no command-line options: the window system sees only its name.
-    int windowSystemArgc = argc > 0 ? 1 : 0;
-    char* windowSystemArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    QApplication application(windowSystemArgc, windowSystemArgv);
+    if (const auto exitCode = peltaro::AnswerInformationRequest(argc, argv))
+        return *exitCode;
+
+    // QApplication takes Qt's own options (-platform, -style, ...) out of the arguments.
+    QApplication application(argc, argv);
+    peltaro::SetProgramIdentity();
+    if (const auto exitCode = peltaro::RefuseRemainingArguments())
+        return *exitCode;
+    peltaro::LoadQtTranslations();
 
     const char decimalSeparator = peltaro::LocaleDecimalSeparator();
     distrib::SetDecimalSeparator(decimalSeparator);

@@ -22,6 +22,10 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // Modal question box with a question icon and Yes / No; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Modal question box with a question icon and Yes / No / Cancel (Escape and the close box
+    // answer Cancel).
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
     // Modal save dialog proposing `proposal` (a file name, possibly with its folder), with the
     // name filter `filter`, asking before an existing file is overwritten. No extension is
     // added. Empty when the user cancels.

@@ -39,11 +39,27 @@ bool QtPlatform::askYesNo(QWidget* parent, const QString& text)
            == QMessageBox::Yes;
 }
 
+Platform::Answer QtPlatform::askYesNoCancel(QWidget* parent, const QString& text)
+{
+    switch (QMessageBox::question(parent, programName_, DisplayText(text),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const QString& proposal,
                                                 const QString& filter)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The usual Italian title; Qt's own catalogue says "Salva come".
+    dialog.setWindowTitle(QStringLiteral("Salva con nome"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(QString());  // a name typed without an extension is kept as typed

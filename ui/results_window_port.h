@@ -19,6 +19,13 @@ public:
     virtual void AppendResultLines(const QStringList& lines) = 0;
     // The case whose report was just appended.
     virtual void AddComputedCase(const ComputedCase& computed) { (void)computed; }
+
+    // Leaving the program. True while the results text holds reports that were neither saved
+    // nor printed since they last changed.
+    virtual bool HasUnsavedResults() const = 0;
+    // Asks whether to save the results before leaving (Yes / No / Cancel); Yes opens the save
+    // dialog. True when the program may end: No, or Yes and the file was written.
+    virtual bool OfferToSaveResults() = 0;
 };
 
 }  // namespace peltaro

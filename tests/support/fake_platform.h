@@ -38,6 +38,17 @@ public:
         yesNoAnswers.pop_front();
         return answer;
     }
+    Answer askYesNoCancel(QWidget*, const QString& text) override
+    {
+        questions.append(text);
+        if (yesNoCancelAnswers.empty()) {
+            Unexpected(QStringLiteral("question \"%1\"").arg(text));
+            return Answer::Cancel;
+        }
+        const Answer answer = yesNoCancelAnswers.front();
+        yesNoCancelAnswers.pop_front();
+        return answer;
+    }
     std::optional<QString> saveFileName(QWidget*, const QString& proposal,
                                         const QString& filter) override
     {
@@ -62,6 +73,7 @@ public:
 
     // Answers for the next questions and save dialogs, in order.
     std::deque<bool> yesNoAnswers;
+    std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     // When set, printText throws with this text.
     std::optional<QString> printFailure;

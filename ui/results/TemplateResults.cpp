@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTextBlock>
@@ -91,11 +92,16 @@ void TfrmTemplateResults::CreateControls()
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResults->setTabChangesFocus(true);
-    // Black text, and a selection drawn the same with or without the focus: "Selezione di
-    // stampa" is used from the menu, after the area has been left.
+    memoResults->setAccessibleName(QString::fromUtf8(kResultsAreaName));
+    // Black text on the light background it needs, also under a dark desktop theme, and a
+    // selection drawn the same with or without the focus: "Selezione di stampa" is used from
+    // the menu, after the area has been left.
     QPalette palette = memoResults->palette();
-    palette.setColor(QPalette::Active, QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::Base, Qt::white);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setBrush(QPalette::Inactive, role, palette.brush(QPalette::Active, role));
     memoResults->setPalette(palette);
@@ -105,10 +111,10 @@ void TfrmTemplateResults::CreateControls()
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setGeometry(0, kTextPanelHeight, kClientWidth, kClientHeight - kTextPanelHeight);
 
-    cmdSaveOutput = MakeButton("cmdSaveOutput", "Salva l'Output", Panel2);
-    cmdClearResults = MakeButton("cmdClearResults", "Cancella i Risultati", Panel2);
-    cmdReturn = MakeButton("cmdReturn", "Ritorna al foglio di lavoro", Panel2);
-    cmdExit = MakeButton("cmdExit", "Esci", Panel2);
+    cmdSaveOutput = MakeButton("cmdSaveOutput", "&Salva l'Output", Panel2);
+    cmdClearResults = MakeButton("cmdClearResults", "Ca&ncella i Risultati", Panel2);
+    cmdReturn = MakeButton("cmdReturn", "&Ritorna al foglio di lavoro", Panel2);
+    cmdExit = MakeButton("cmdExit", "&Esci", Panel2);
     auto* buttons = new QHBoxLayout(Panel2);
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->setSpacing(24);
@@ -117,17 +123,18 @@ void TfrmTemplateResults::CreateControls()
         buttons->addWidget(button);
     }
 
-    File1 = menuBar()->addMenu(QStringLiteral("Opzioni di stampa"));
+    File1 = menuBar()->addMenu(QStringLiteral("&Opzioni di stampa"));
     File1->setObjectName(QStringLiteral("File1"));
-    mnuPrint = File1->addAction(QStringLiteral("Stampa tutto"));
+    mnuPrint = File1->addAction(QStringLiteral("S&tampa tutto"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    mnuPrintSelection = File1->addAction(QStringLiteral("Selezione di stampa"));
+    mnuPrint->setShortcut(QKeySequence::Print);
+    mnuPrintSelection = File1->addAction(QStringLiteral("Se&lezione di stampa"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
-    mnuExportPdf = File1->addAction(QStringLiteral("Esporta in PDF..."));
+    mnuExportPdf = File1->addAction(QStringLiteral("Esporta in &PDF..."));
     mnuExportPdf->setObjectName(QStringLiteral("mnuExportPdf"));
-    mnuView = menuBar()->addMenu(QStringLiteral("Visualizza"));
+    mnuView = menuBar()->addMenu(QStringLiteral("&Visualizza"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuCaseChart = mnuView->addAction(QStringLiteral("Grafico del caso"));
+    mnuCaseChart = mnuView->addAction(QStringLiteral("&Grafico del caso"));
     mnuCaseChart->setObjectName(QStringLiteral("mnuCaseChart"));
     mnuCaseChart->setEnabled(false);  // until a case has been computed
 
@@ -146,6 +153,12 @@ void TfrmTemplateResults::CreateControls()
             &TfrmTemplateResults::mnuPrintSelectionClick);
     connect(mnuExportPdf, &QAction::triggered, this, &TfrmTemplateResults::mnuExportPdfClick);
     connect(mnuCaseChart, &QAction::triggered, this, &TfrmTemplateResults::mnuCaseChartClick);
+    // The save keys (Ctrl+S) are "Salva l'Output"; Ctrl+Q, the quit keys of the Linux desktops,
+    // is "Esci" (the platform's own list may be empty, as on the offscreen platform).
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            &TfrmTemplateResults::cmdExitClick);
 
     // Fixed size: the client area plus the menu bar above it.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -156,6 +169,9 @@ void TfrmTemplateResults::CreateControls()
     // The first time the window opens the focus is on "Ritorna al foglio di lavoro"; the window
     // remembers its focus widget while hidden, so later it opens where the focus was last.
     cmdReturn->setFocus(Qt::OtherFocusReason);
+
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 void TfrmTemplateResults::SetWorksheet(QWidget* worksheet) { worksheet_ = worksheet; }
@@ -186,6 +202,9 @@ void TfrmTemplateResults::AppendResultLines(const QStringList& lines)
     for (const QString& line : lines)
         cursor.insertText(line + QLatin1Char('\n'));
     cursor.endEditBlock();
+    // A report is not an undo step of the area: Ctrl+Z never takes one away, and what was
+    // undoable before it (a clear, the user's edits) is settled by it.
+    memoResults->document()->clearUndoRedoStacks();
     memoResults->setTextCursor(cursor);
     memoResults->ensureCursorVisible();
 }
@@ -196,6 +215,24 @@ void TfrmTemplateResults::AddComputedCase(const ComputedCase& computed)
     mnuCaseChart->setEnabled(true);
     if (chartWindow_)
         chartWindow_->SetCase(computed);
+}
+
+bool TfrmTemplateResults::HasUnsavedResults() const
+{
+    return memoResults->document()->isModified() && !ResultsText().isEmpty();
+}
+
+bool TfrmTemplateResults::OfferToSaveResults()
+{
+    switch (platform_.askYesNoCancel(this, QString::fromUtf8(kSaveBeforeExitQuestion))) {
+    case Platform::Answer::Yes:
+        return SaveResults();
+    case Platform::Answer::No:
+        return true;
+    case Platform::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 QString TfrmTemplateResults::ResultsText() const
@@ -220,18 +257,42 @@ QFont TfrmTemplateResults::PrintFont() const
 void TfrmTemplateResults::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        shownAt_.start();
+        droppingClick_ = false;
         FormShow();
+    }
+}
+
+bool TfrmTemplateResults::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+        && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        droppingClick_ = shownAt_.isValid()
+                         && shownAt_.elapsed() < QApplication::doubleClickInterval();
+    }
+    const bool drop = droppingClick_;
+    if (type == QEvent::MouseButtonRelease)
+        droppingClick_ = false;
+    return drop;
 }
 
 void TfrmTemplateResults::closeEvent(QCloseEvent* event)
 {
-    // The title bar has no close box: a close request from the window system (Alt+F4) is
-    // refused, and the window is left only through its buttons.
-    if (event->spontaneous())
+    // A close request from the window system (the close box that the window manager draws,
+    // Alt+F4) goes back to the worksheet, as "Ritorna al foglio di lavoro" does.
+    if (event->spontaneous()) {
         event->ignore();
-    else
+        cmdReturnClick();
+    } else {
         QMainWindow::closeEvent(event);
+    }
 }
 
 bool TfrmTemplateResults::event(QEvent* event)
@@ -256,19 +317,32 @@ void TfrmTemplateResults::FormShow()
 
 void TfrmTemplateResults::FormActivate() {}
 
-void TfrmTemplateResults::cmdSaveOutputClick()
+void TfrmTemplateResults::cmdSaveOutputClick() { SaveResults(); }
+
+bool TfrmTemplateResults::SaveResults()
 {
-    RunCommand(this, platform_, [this] {
+    bool saved = false;
+    RunCommand(this, platform_, [this, &saved] {
         const auto fileName =
             platform_.saveFileName(this, saveProposal_, QString::fromLatin1(kSaveFilter));
         if (!fileName)
             return;
         saveProposal_ = *fileName;
         WriteResultsFile(*fileName, ResultsText());
+        memoResults->document()->setModified(false);
+        saved = true;
     });
+    return saved;
 }
 
-void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+void TfrmTemplateResults::cmdClearResultsClick()
+{
+    // Emptied as one edit of the area, so that Ctrl+Z brings the reports back.
+    QTextCursor cursor(memoResults->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    memoResults->setTextCursor(cursor);
+}
 
 void TfrmTemplateResults::cmdReturnClick()
 {
@@ -282,17 +356,31 @@ void TfrmTemplateResults::cmdReturnClick()
 
 void TfrmTemplateResults::cmdExitClick()
 {
+    if (HasUnsavedResults()) {
+        if (OfferToSaveResults())
+            platform_.quit();
+        return;
+    }
     if (platform_.askYesNo(this, QString::fromUtf8(kExitQuestion)))
         platform_.quit();
 }
 
-void TfrmTemplateResults::PrintText(const QString& text)
+bool TfrmTemplateResults::PrintText(const QString& text)
 {
-    RunCommand(this, platform_,
-               [&] { platform_.printText(text + QLatin1Char('\n'), PrintFont()); });
+    bool printed = false;
+    RunCommand(this, platform_, [&] {
+        platform_.printText(text + QLatin1Char('\n'), PrintFont());
+        printed = true;
+    });
+    return printed;
 }
 
-void TfrmTemplateResults::mnuPrintClick() { PrintText(ResultsText()); }
+void TfrmTemplateResults::mnuPrintClick()
+{
+    // The whole text on paper counts as kept, as a saved file does.
+    if (PrintText(ResultsText()))
+        memoResults->document()->setModified(false);
+}
 
 void TfrmTemplateResults::mnuPrintSelectionClick()
 {
@@ -319,6 +407,7 @@ void TfrmTemplateResults::mnuExportPdfClick()
         content.font = PrintFont();
         content.cases = cases_;
         WriteResultsPdf(*fileName, content);
+        memoResults->document()->setModified(false);  // the whole text is kept in the PDF
     });
 }
 

@@ -2,6 +2,7 @@
 // saves to a text file, prints, clears, or leaves for the worksheet or the end of the program.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,9 @@ inline constexpr char kPdfProposal[] = "results.pdf";
 inline constexpr char kPdfFilter[] = "*.pdf";
 
 class TfrmCaseChart;
+inline constexpr char kSaveBeforeExitQuestion[] = "Salvare i risultati prima di uscire?";
+// The accessible name of the results area, which has no label of its own.
+inline constexpr char kResultsAreaName[] = "Risultati";
 
 class TfrmTemplateResults final : public QMainWindow, public ResultsWindowPort {
     Q_OBJECT
@@ -48,6 +52,8 @@ public:
     int ResultsLineCount() const override;
     void AppendResultLines(const QStringList& lines) override;
     void AddComputedCase(const ComputedCase& computed) override;
+    bool HasUnsavedResults() const override;
+    bool OfferToSaveResults() override;
 
     // The whole text of the area with '\n' as line break, exactly as it stands.
     QString ResultsText() const;
@@ -62,10 +68,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // Drops the mouse presses that reach this window within the double-click interval of its
+    // appearing: the second click of a double click on "Calcola" is not a click here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
-    void PrintText(const QString& text);
+    // Prints the text; true when it went to the printer.
+    bool PrintText(const QString& text);
+    // Asks for a file and writes the whole text; true when the file was written.
+    bool SaveResults();
 
     // Handlers.
     void FormCreate();
@@ -86,6 +98,8 @@ private:
     QString pdfProposal_ = QString::fromLatin1(kPdfProposal);
     std::vector<ComputedCase> cases_;  // every case computed in this session, in order
     QPointer<TfrmCaseChart> chartWindow_;
+    QElapsedTimer shownAt_;      // since the window last appeared
+    bool droppingClick_ = false;  // a press was dropped; its release and double click go too
 
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;

@@ -22,6 +22,7 @@
 #include "analysis/run_analysis.h"
 #include "ui/platform.h"
 #include "ui/results_window_port.h"
+#include "ui/worksheet/background_run.h"
 #include "ui/worksheet/control_data_file.h"
 #include "ui/worksheet/note_field.h"
 #include "ui/worksheet/worksheet_layout.h"
@@ -86,10 +87,12 @@ void TfrmTemplate::FormCreate()
     // 7. Captions; the markers stay hidden.
     for (int k = 1; k <= 8; ++k) {
         const std::string_view caption = InputCaptions[static_cast<std::size_t>(k - 1)];
-        labels_[static_cast<std::size_t>(k - 1)]->setText(
-            QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+        const QString text = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+        labels_[static_cast<std::size_t>(k - 1)]->setText(text);
+        Input(k)->setAccessibleName(text);  // what a screen reader says for the input
     }
     lblComments->setText(QString::fromUtf8(NoteCaption.data(), qsizetype(NoteCaption.size())));
+    memoComments->setAccessibleName(lblComments->text());
     MakeDormant(lblMarkerN);
     MakeDormant(lblMarkerR);
     // 8. The grid's size; the other configuration values are the class constants.
@@ -144,14 +147,25 @@ void TfrmTemplate::btnclearDataClick()
     memoComments->clear();
     RemoveControlDataFiles(DataFilePlaces());  // a file that cannot be deleted stays, silently
     grdData->clearContents();
-    Input(1)->setFocus();
+    FocusAndSelect(1);
 }
 
 // ---- Compute ----------------------------------------------------------------------------
 
 void TfrmTemplate::cmdComputeClick()
 {
-    RunCommand(this, platform_, [this] { RunAnalysis(ReadRequest(), *this); });
+    if (running_)
+        return;
+    running_ = true;
+    RunCommand(this, platform_, [this] {
+        // The run computes on a thread of its own while this window keeps painting under the
+        // wait cursor; the user's input is not taken until it ends.
+        struct RunningFlag {
+            bool& flag;
+            ~RunningFlag() { flag = false; }
+        } runningFlag{running_};
+        BackgroundRun(*this).Run(ReadRequest());
+    });
 }
 
 ComputeRequest TfrmTemplate::ReadRequest() const
@@ -173,7 +187,15 @@ ComputeRequest TfrmTemplate::ReadRequest() const
 void TfrmTemplate::FocusInput(int k)
 {
     if (k >= 1 && k <= 8)
-        Input(k)->setFocus();
+        FocusAndSelect(k);
+}
+
+void TfrmTemplate::FocusAndSelect(int k)
+{
+    // Whenever the program puts the focus into an input, its whole text is selected, so what
+    // the user types next replaces it instead of joining it (80 then 70 must not read 8070).
+    Input(k)->setFocus();
+    Input(k)->selectAll();
 }
 
 void TfrmTemplate::SaveCurrentData(const std::array<std::string, kInputSlots>& texts)
@@ -226,7 +248,7 @@ void TfrmTemplate::showEvent(QShowEvent* event)
 void TfrmTemplate::FormShow()
 {
     if (Input(1)->text().isEmpty()) {
-        Input(1)->setFocus();
+        FocusAndSelect(1);
         return;
     }
     raise();
@@ -234,7 +256,7 @@ void TfrmTemplate::FormShow()
     // The input after the saved ones takes the next patient's first score.
     if (SavedInputCount >= 1 && SavedInputCount <= 7) {
         const int next = SavedInputCount + 1;
-        Input(Input(next)->isHidden() ? SavedInputCount : next)->setFocus();
+        FocusAndSelect(Input(next)->isHidden() ? SavedInputCount : next);
     }
 }
 
@@ -252,13 +274,24 @@ void TfrmTemplate::FormActivate()
 
 void TfrmTemplate::closeEvent(QCloseEvent* event)
 {
-    // The worksheet is the main window: its close box ends the program at once.
+    // The worksheet is the main window: its close box ends the program at once, unless the
+    // results hold reports that were neither saved nor printed and the user stays to keep them.
+    // A close request while "Calcola" runs is refused: the run ends first.
+    if (running_ || (results_.HasUnsavedResults() && !results_.OfferToSaveResults())) {
+        event->ignore();
+        return;
+    }
     event->accept();
     platform_.quit();
 }
 
 void TfrmTemplate::ExitBtnClick()
 {
+    if (results_.HasUnsavedResults()) {
+        if (results_.OfferToSaveResults())
+            platform_.quit();
+        return;
+    }
     if (platform_.askYesNo(this, QString::fromUtf8(ExitQuestion)))
         platform_.quit();
 }
@@ -287,12 +320,28 @@ bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool TfrmTemplate::txtInputKeyPress(int /*k*/, QKeyEvent* event)
+bool TfrmTemplate::txtInputKeyPress(int k, QKeyEvent* event)
 {
     // Keys that type no character (arrows, function keys, Delete, modifiers) pass untouched.
     const QString text = event->text();
     if (text.isEmpty() || event->key() == Qt::Key_Delete)
         return false;
+    // Combinations with Ctrl, Alt or Meta are commands, not typed characters: select all, copy,
+    // cut, paste, undo and redo go to the edit (pasted text meets the grammar at "Calcola"), and
+    // the mnemonics have been taken as shortcuts before the key arrives here. One that would
+    // still put its letter into the edit (Alt or Meta with a letter that names no control) is
+    // dropped without a word.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        const bool controlOnly = (modifiers & (Qt::AltModifier | Qt::MetaModifier)) == 0;
+        return !controlOnly && text.at(0).isPrint();
+    }
+    // The comma is the decimal mark that Italian users type (and the keypad's decimal key gives
+    // under an Italian layout): the filter gives back the point, which the grammar reads.
+    if (text == QLatin1String(",")) {
+        Input(k)->insert(QStringLiteral("."));
+        return true;
+    }
     for (const QChar ch : text) {
         // A character outside the 8-bit range can never be accepted; '?' stands for it.
         const char key = ch.unicode() < 0x100 ? static_cast<char>(ch.unicode()) : '?';

@@ -106,12 +106,15 @@ private:
     void memoCommentsExit();
 
     void ClearInputs();
+    // Puts the focus into input k with its whole text selected.
+    void FocusAndSelect(int k);
     QLineEdit* Input(int k) const { return inputs_[static_cast<std::size_t>(k - 1)]; }
 
     Platform& platform_;
     ResultsWindowPort& results_;
     const char decimalSeparator_;
     const QString programDirectory_;
+    bool running_ = false;  // "Calcola" is running
 
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;

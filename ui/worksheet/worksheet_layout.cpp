@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include "ui/worksheet/TemplateForm.h"
@@ -125,11 +126,11 @@ void TfrmTemplate::BuildControls()
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(Margin, 8, InnerWidth - 2 * Margin, 54);
     RadioButton1 = new QRadioButton(
-        QStringLiteral("Test delle differenze standardizzate - rivisto"), GroupBox1);
+        QStringLiteral("Test delle differenze &standardizzate - rivisto"), GroupBox1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(RowsLeft - Margin, 22, 320, 24);
     RadioButton2 =
-        new QRadioButton(QStringLiteral("Test delle differenze non standardizzate"), GroupBox1);
+        new QRadioButton(QStringLiteral("Test delle differenze &non standardizzate"), GroupBox1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(RowsLeft - Margin + 340, 22, 300, 24);
     // The Tab key reaches the choice of test through its checked button only; the arrow keys
@@ -153,6 +154,7 @@ void TfrmTemplate::BuildControls()
         edit->setFont(BoldFont());
         edit->setGeometry(RowsLeft + LabelWidth + EditGap, top, EditWidth, RowHeight);
         edit->installEventFilter(this);
+        label->setBuddy(edit);
         inputs_[static_cast<std::size_t>(k - 1)] = edit;
     }
 
@@ -182,12 +184,12 @@ void TfrmTemplate::BuildControls()
     pan1->setGeometry(Margin, ButtonPanelTop, InnerWidth, ButtonPanelHeight);
     const int buttonTop = (ButtonPanelHeight - ButtonHeight) / 2;
     const int buttonsLeft = (InnerWidth - 3 * ButtonWidth - 2 * ButtonGap) / 2;
-    cmdCompute = MakeButton(pan1, "cmdCompute", "Calcola");
+    cmdCompute = MakeButton(pan1, "cmdCompute", "&Calcola");
     cmdCompute->setGeometry(buttonsLeft, buttonTop, ButtonWidth, ButtonHeight);
-    btnclearData = MakeButton(pan1, "btnclearData", "Cancella Dati");
+    btnclearData = MakeButton(pan1, "btnclearData", "Cancella &Dati");
     btnclearData->setGeometry(buttonsLeft + ButtonWidth + ButtonGap, buttonTop, ButtonWidth,
                               ButtonHeight);
-    ExitBtn = MakeButton(pan1, "ExitBtn", "Esci");
+    ExitBtn = MakeButton(pan1, "ExitBtn", "&Esci");
     ExitBtn->setGeometry(buttonsLeft + 2 * (ButtonWidth + ButtonGap), buttonTop, ButtonWidth,
                          ButtonHeight);
     cmdHelp = MakeButton(pan1, "cmdHelp", "Help with matrix...");
@@ -215,6 +217,7 @@ void TfrmTemplate::BuildControls()
     memoComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoComments->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memoComments->setTabChangesFocus(true);
+    lblComments->setBuddy(memoComments);
     connect(memoComments, &NoteField::entered, this, &TfrmTemplate::memoCommentsEnter);
     connect(memoComments, &NoteField::keyReleased, this, &TfrmTemplate::memoCommentsKeyUp);
     connect(memoComments, &NoteField::exited, this, &TfrmTemplate::memoCommentsExit);
@@ -222,6 +225,10 @@ void TfrmTemplate::BuildControls()
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+    // Ctrl+Q, the quit keys of the Linux desktops, is "Esci" (the platform's own list may be
+    // empty, as on the offscreen platform).
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            &TfrmTemplate::ExitBtnClick);
 
     SetTabOrder();
 }

@@ -2,6 +2,8 @@
 // the refusal of an empty selection.
 #include <QtTest>
 
+#include <QStyleHints>
+
 #include <QTextCursor>
 
 #include "results_fixture.h"
@@ -13,6 +15,13 @@ class TestResultsPrint : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // These tests click as soon as the window shows, which a user does only after the
+        // system's double-click interval (clicks within it are dropped: tested on their own).
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    }
+
     void printAllSendsTheTextAndALineBreakIn8PointCourier()
     {
         FakePlatform platform;

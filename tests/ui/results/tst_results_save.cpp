@@ -2,6 +2,8 @@
 // for byte, and clearing leaves files saved earlier as they are.
 #include <QtTest>
 
+#include <QStyleHints>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +18,13 @@ class TestResultsSave : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // These tests click as soon as the window shows, which a user does only after the
+        // system's double-click interval (clicks within it are dropped: tested on their own).
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    }
+
     void saveWritesTheTextByteForByte_data()
     {
         QTest::addColumn<QList<QStringList>>("reports");

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QtTest/qtestspontaneevent.h>
@@ -42,6 +44,13 @@ class TestResultsWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // These tests click as soon as the window shows, which a user does only after the
+        // system's double-click interval (clicks within it are dropped: tested on their own).
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    }
+
     void controlsCarryTheirNamesTextsAndOrder()
     {
         FakePlatform platform;
@@ -55,10 +64,10 @@ private slots:
         const struct {
             const char* name;
             const char* text;
-        } buttons[] = {{"cmdSaveOutput", "Salva l'Output"},
-                       {"cmdClearResults", "Cancella i Risultati"},
-                       {"cmdReturn", "Ritorna al foglio di lavoro"},
-                       {"cmdExit", "Esci"}};
+        } buttons[] = {{"cmdSaveOutput", "&Salva l'Output"},
+                       {"cmdClearResults", "Ca&ncella i Risultati"},
+                       {"cmdReturn", "&Ritorna al foglio di lavoro"},
+                       {"cmdExit", "&Esci"}};
         int previousX = -1;
         for (const auto& b : buttons) {
             auto* button = Control<QPushButton>(window, b.name);
@@ -72,15 +81,19 @@ private slots:
         }
 
         auto* menu = Control<QMenu>(window, "File1");
-        QCOMPARE(menu->title(), QStringLiteral("Opzioni di stampa"));
+        QCOMPARE(menu->title(), QStringLiteral("&Opzioni di stampa"));
         auto* view = Control<QMenu>(window, "mnuView");
+        QCOMPARE(view->title(), QStringLiteral("&Visualizza"));
         QCOMPARE(window.menuBar()->actions(),
                  (QList<QAction*>{menu->menuAction(), view->menuAction()}));
         QCOMPARE(menu->actions(), (QList<QAction*>{Control<QAction>(window, "mnuPrint"),
                                                    Control<QAction>(window, "mnuPrintSelection"),
                                                    Control<QAction>(window, "mnuExportPdf")}));
-        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Stampa tutto"));
-        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Selezione di stampa"));
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("S&tampa tutto"));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Se&lezione di stampa"));
+        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("Esporta in &PDF..."));
+        QCOMPARE(Control<QAction>(window, "mnuCaseChart")->text(),
+                 QStringLiteral("&Grafico del caso"));
     }
 
     void windowIsFixedCentredWithoutTitleBarButtons()
@@ -108,20 +121,24 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2").arg(horizontal).arg(vertical)));
     }
 
-    void windowSystemCannotCloseTheWindow()
+    void windowSystemCloseReturnsToTheWorksheet()
     {
         FakePlatform platform;
+        WorksheetStandIn worksheet;
         TfrmTemplateResults window(platform);
+        window.SetWorksheet(&worksheet);
         window.AppendResultLines({QStringLiteral("uno")});
         window.ShowResultsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // A close request from the window system (Alt+F4, a window manager's close command)
-        // arrives as a spontaneous close event.
+        // A close request from the window system (the close box that a window manager draws,
+        // Alt+F4) arrives as a spontaneous close event: it acts as "Ritorna al foglio di lavoro".
         QCloseEvent request;
         QSpontaneKeyEvent::setSpontaneous(&request);
         qApp->notify(&window, &request);  // sendEvent would clear the spontaneous flag
-        QVERIFY(!request.isAccepted());
-        QVERIFY(window.isVisible());
+        QVERIFY(!window.isVisible());
+        QVERIFY(worksheet.isVisible());
+        QVERIFY(platform.questions.isEmpty());
+        window.ShowResultsWindow();
         // The program itself can still close it.
         QVERIFY(window.close());
         QCOMPARE(window.ResultsText(), QStringLiteral("uno\n"));
@@ -240,9 +257,12 @@ private slots:
     {
         QFETCH(bool, answer);
         QFETCH(int, quitRequests);
+        QTemporaryDir dir;
         FakePlatform platform;
         TfrmTemplateResults window(platform);
         window.AppendResultLines({QStringLiteral("uno")});
+        platform.saveAnswers.push_back(dir.filePath(QStringLiteral("results.txt")));
+        Click(window, "cmdSaveOutput");  // nothing unsaved: the program's own question
         platform.yesNoAnswers.push_back(answer);
         Click(window, "cmdExit");
         QCOMPARE(platform.questions, QStringList{QStringLiteral("Uscita dal programma?")});

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTemporaryDir>
 
 #include "analysis/program_texts.h"
@@ -42,6 +43,8 @@ class TestResultsWithWorksheet : public QObject {
 private slots:
     void twoRunsAndTheWayBack()
     {
+        // The clicks below come at once; a user's come after the double-click interval.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
         QTemporaryDir programDirectory;
         QVERIFY(programDirectory.isValid());
         FakePlatform platform;

@@ -45,7 +45,6 @@ void TestWorksheetInput::filterRefusesKeysOnEveryInput_data()
 {
     QTest::addColumn<char>("key");
     QTest::newRow("letter") << 'a';
-    QTest::newRow("comma") << ',';
     QTest::newRow("plus") << '+';
     QTest::newRow("space") << ' ';
     QTest::newRow("exponent mark") << 'E';

@@ -66,12 +66,12 @@ void TestWorksheetStartup::showsEveryControlWithItsCaption()
     QCOMPARE(f.Find<QGroupBox>("GroupBox1")->title(), QString("Scegli..."));
     auto* revised = f.Find<QRadioButton>("RadioButton1");
     auto* unstandardized = f.Find<QRadioButton>("RadioButton2");
-    QCOMPARE(revised->text(), QString("Test delle differenze standardizzate - rivisto"));
-    QCOMPARE(unstandardized->text(), QString("Test delle differenze non standardizzate"));
+    QCOMPARE(revised->text(), QString("Test delle differenze &standardizzate - rivisto"));
+    QCOMPARE(unstandardized->text(), QString("Test delle differenze &non standardizzate"));
     QVERIFY(revised->isChecked() && !unstandardized->isChecked());
-    for (const auto& [name, caption] : {std::pair{"cmdCompute", "Calcola"},
-                                         std::pair{"btnclearData", "Cancella Dati"},
-                                         std::pair{"ExitBtn", "Esci"}}) {
+    for (const auto& [name, caption] : {std::pair{"cmdCompute", "&Calcola"},
+                                         std::pair{"btnclearData", "Cancella &Dati"},
+                                         std::pair{"ExitBtn", "&Esci"}}) {
         auto* button = f.Find<QPushButton>(name);
         QVERIFY2(button && button->isVisible(), name);
         QCOMPARE(button->text(), QString(caption));

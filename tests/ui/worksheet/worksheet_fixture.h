@@ -27,10 +27,19 @@ public:
     void SetResultsCaption(const QString& text) override { caption = text; }
     int ResultsLineCount() const override { return static_cast<int>(lines.size()); }
     void AppendResultLines(const QStringList& appended) override { lines += appended; }
+    bool HasUnsavedResults() const override { return unsaved; }
+    bool OfferToSaveResults() override
+    {
+        offers++;
+        return mayEnd;
+    }
 
     int shown = 0;
     QString caption;
     QStringList lines;
+    bool unsaved = false;  // what HasUnsavedResults answers
+    bool mayEnd = true;    // what OfferToSaveResults answers
+    int offers = 0;
 };
 
 inline QString InputName(int k)

@@ -1,0 +1,204 @@
+// What keeps the reports from being lost or unreadable: a click that arrives with the window's
+// appearing is dropped, "Cancella i Risultati" can be undone, leaving with unsaved reports asks
+// to save them, the text stays black on white under a dark theme, and the window is reachable
+// by keyboard and named for a screen reader.
+#include <QtTest>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTemporaryDir>
+
+#include "tests/support/fake_platform.h"
+#include "ui/results/TemplateResults.h"
+
+using peltaro::Platform;
+using peltaro::TfrmTemplateResults;
+using peltaro::testing::FakePlatform;
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral("Salvare i risultati prima di uscire?");
+const QString ExitQuestion = QStringLiteral("Uscita dal programma?");
+
+template <typename T>
+T* Control(TfrmTemplateResults& window, const char* name)
+{
+    auto* control = window.findChild<T*>(QLatin1String(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+void Click(TfrmTemplateResults& window, const char* button)
+{
+    QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+}
+
+// A report as the Compute command adds it: show the window, then append.
+void ComputeRun(TfrmTemplateResults& window, const QString& line)
+{
+    window.ShowResultsWindow();
+    window.AppendResultLines({QString(), line});
+}
+
+}  // namespace
+
+class TestResultsProtection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(400); }
+
+    void clickWithTheWindowsAppearingIsDropped()
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        ComputeRun(window, QStringLiteral("primo"));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The second click of a double click on "Calcola" lands here at once.
+        Click(window, "cmdClearResults");
+        QCOMPARE(window.ResultsText(), QStringLiteral("\nprimo\n"));
+        // A click after the interval is a click.
+        QTest::qWait(450);
+        Click(window, "cmdClearResults");
+        QCOMPARE(window.ResultsText(), QString());
+    }
+
+    void clearIsUndoneByCtrlZButReportsAreNotUndoSteps()
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        ComputeRun(window, QStringLiteral("primo"));
+        ComputeRun(window, QStringLiteral("secondo"));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* memo = Control<QPlainTextEdit>(window, "memoResults");
+        const QString both = window.ResultsText();
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.ResultsText(), both);  // no report is taken away
+
+        Click(window, "cmdClearResults");
+        QCOMPARE(window.ResultsText(), QString());
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.ResultsText(), both);
+    }
+
+    void exitWithUnsavedReports_data()
+    {
+        QTest::addColumn<QString>("before");  // what happened to the reports before "Esci"
+        QTest::addColumn<QList<int>>("answers");  // Platform::Answer values, in order
+        QTest::addColumn<bool>("saveChosen");     // the save dialog gives a file
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<int>("quits");
+        QTest::addColumn<bool>("fileWritten");
+        const QStringList save{SaveQuestion};
+        const int yes = int(Platform::Answer::Yes), no = int(Platform::Answer::No),
+                  cancel = int(Platform::Answer::Cancel);
+        QTest::newRow("unsaved, Yes, saved") << "" << QList{yes} << true << save << 1 << true;
+        QTest::newRow("unsaved, Yes, dialog cancelled")
+            << "" << QList{yes} << false << save << 0 << false;
+        QTest::newRow("unsaved, No") << "" << QList{no} << false << save << 1 << false;
+        QTest::newRow("unsaved, Annulla") << "" << QList{cancel} << false << save << 0 << false;
+        QTest::newRow("printed") << "print" << QList<int>{} << false << QStringList{ExitQuestion}
+                                 << 1 << false;
+        QTest::newRow("edited after printing")
+            << "print edit" << QList{no} << false << save << 1 << false;
+        QTest::newRow("cleared") << "clear" << QList<int>{} << false
+                                 << QStringList{ExitQuestion} << 1 << false;
+    }
+
+    void exitWithUnsavedReports()
+    {
+        QFETCH(QString, before);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, saveChosen);
+        QFETCH(QStringList, questions);
+        QFETCH(int, quits);
+        QFETCH(bool, fileWritten);
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.txt"));
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        ComputeRun(window, QStringLiteral("primo"));
+        if (before.contains("print"))
+            Control<QAction>(window, "mnuPrint")->trigger();
+        if (before.contains("edit"))
+            Control<QPlainTextEdit>(window, "memoResults")->appendPlainText(QStringLiteral("x"));
+        if (before.contains("clear"))
+            Click(window, "cmdClearResults");
+        for (const int answer : answers)
+            platform.yesNoCancelAnswers.push_back(Platform::Answer(answer));
+        platform.yesNoAnswers.push_back(true);
+        platform.saveAnswers.push_back(saveChosen ? std::optional(path) : std::nullopt);
+        Click(window, "cmdExit");
+        QCOMPARE(platform.questions, questions);
+        QCOMPARE(platform.quitRequests, quits);
+        QCOMPARE(QFile::exists(path), fileWritten);
+        QVERIFY(window.ResultsText().contains("primo") || before.contains("clear"));
+    }
+
+    void readableUnderADarkTheme()
+    {
+        const QPalette saved = QApplication::palette();
+        QPalette dark = saved;
+        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        auto* memo = Control<QPlainTextEdit>(window, "memoResults");
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(memo->palette().color(group, QPalette::Text), QColor(Qt::black));
+            QCOMPARE(memo->palette().color(group, QPalette::Base), QColor(Qt::white));
+        }
+        QApplication::setPalette(saved);
+    }
+
+    void keyboardReachAndNames()
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        QTemporaryDir dir;
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        QCOMPARE(Control<QPlainTextEdit>(window, "memoResults")->accessibleName(),
+                 QStringLiteral("Risultati"));
+        // Each button and the menu have their own Alt+letter.
+        QSet<QChar> letters;
+        for (const char* name : {"cmdSaveOutput", "cmdClearResults", "cmdReturn", "cmdExit"}) {
+            const QKeySequence keys = Control<QPushButton>(window, name)->shortcut();
+            QVERIFY2(keys.toString().startsWith(QStringLiteral("Alt+")), name);
+            letters.insert(keys.toString().back());
+        }
+        const QString menuTitle = Control<QMenu>(window, "File1")->title();
+        letters.insert(menuTitle.at(menuTitle.indexOf(QLatin1Char('&')) + 1).toUpper());
+        QCOMPARE(letters.size(), 5);
+        QCOMPARE(Control<QAction>(window, "mnuPrint")->shortcut(),
+                 QKeySequence(QKeySequence::Print));
+
+        ComputeRun(window, QStringLiteral("primo"));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(platform.printJobs.size(), std::size_t(1));
+        platform.saveAnswers.push_back(dir.filePath(QStringLiteral("a.txt")));
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
+        QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(window.ResultsText(), QString());  // a mnemonic animates its click
+        platform.yesNoAnswers.push_back(false);
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(platform.questions, QStringList{ExitQuestion});
+    }
+};
+
+QTEST_MAIN(TestResultsProtection)
+#include "tst_results_protection.moc"

@@ -1,0 +1,169 @@
+#include "ui/worksheet/background_run.h"
+
+#include <atomic>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "analysis/run_analysis.h"
+
+namespace peltaro {
+
+namespace {
+
+// Drops every event of the user's input while it is armed, whichever object it is meant for.
+class InputGuard final : public QObject {
+public:
+    InputGuard() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputGuard() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    void Arm(bool armed)
+    {
+        armed_ = armed;
+        if (armed)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (!armed_)
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Accepted: no shortcut or mnemonic fires; the key itself is dropped below.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool armed_ = false;
+};
+
+InputGuard* activeGuard = nullptr;  // the guard of the run in progress (window thread only)
+
+}  // namespace
+
+BackgroundRun::BackgroundRun(RunHost& windows) : windows_(windows) {}
+
+void BackgroundRun::Run(const ComputeRequest& request)
+{
+    InputGuard guard;
+    activeGuard = &guard;
+    guard.Arm(true);
+
+    std::atomic<bool> done{false};
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            RunAnalysis(request, *this);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // The loop paints and serves the run's calls. Should something end every loop of the thread
+    // (a request to quit), events are still processed until the run is over, since the run may
+    // be waiting for one of its calls.
+    while (!done) {
+        loop.exec();
+        if (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    worker.join();
+
+    guard.Arm(false);
+    activeGuard = nullptr;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void BackgroundRun::OnWindowThread(const std::function<void()>& call)
+{
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(
+        &windowThreadContext_,
+        [&] {
+            if (activeGuard)
+                activeGuard->Arm(false);
+            try {
+                call();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (activeGuard)
+                activeGuard->Arm(true);
+        },
+        Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void BackgroundRun::FocusInput(int k)
+{
+    OnWindowThread([&] { windows_.FocusInput(k); });
+}
+
+void BackgroundRun::SaveCurrentData(const std::array<std::string, kInputSlots>& texts)
+{
+    OnWindowThread([&] { windows_.SaveCurrentData(texts); });
+}
+
+void BackgroundRun::ShowResults(const std::string& caption)
+{
+    OnWindowThread([&] { windows_.ShowResults(caption); });
+}
+
+int BackgroundRun::ResultsLineCount()
+{
+    int count = 0;
+    OnWindowThread([&] { count = windows_.ResultsLineCount(); });
+    return count;
+}
+
+void BackgroundRun::AppendResultLines(const std::vector<std::string>& lines)
+{
+    OnWindowThread([&] { windows_.AppendResultLines(lines); });
+}
+
+void BackgroundRun::ShowWarning(const std::string& text)
+{
+    OnWindowThread([&] { windows_.ShowWarning(text); });
+}
+
+void BackgroundRun::Beep()
+{
+    OnWindowThread([&] { windows_.Beep(); });
+}
+
+}  // namespace peltaro
