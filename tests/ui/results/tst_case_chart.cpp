@@ -115,13 +115,13 @@ private slots:
         FakePlatform platform;
         TfrmTemplateResults window(platform);
         auto* view = Control<QMenu>(window, "mnuView");
-        QCOMPARE(view->title(), QStringLiteral("Visualizza"));
+        QCOMPARE(view->title(), QStringLiteral("&Visualizza"));
         auto* chart = Control<QAction>(window, "mnuCaseChart");
-        QCOMPARE(chart->text(), QStringLiteral("Grafico del caso"));
+        QCOMPARE(chart->text(), QStringLiteral("&Grafico del caso"));
         QCOMPARE(view->actions(), QList<QAction*>{chart});
         QVERIFY(!chart->isEnabled());
         auto* pdf = Control<QAction>(window, "mnuExportPdf");
-        QCOMPARE(pdf->text(), QStringLiteral("Esporta in PDF..."));
+        QCOMPARE(pdf->text(), QStringLiteral("Esporta in &PDF..."));
         QCOMPARE(Control<QMenu>(window, "File1")->actions().last(), pdf);
 
         ComputeThreeCases(window);
