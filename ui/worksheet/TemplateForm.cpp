@@ -314,9 +314,17 @@ bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
     if (found == inputs_.end())
         return false;
     const int k = static_cast<int>(found - inputs_.begin()) + 1;
+    auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress)
-        return txtInputKeyPress(k, static_cast<QKeyEvent*>(event));
-    txtInputKeyUp(k);
+        return txtInputKeyPress(k, key);
+    // The release of a combination (Ctrl+V) or of its modifier key is not the release of a
+    // typed key: pasted text is left to the grammar at "Calcola", as mouse-pasted text is.
+    const bool combination =
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt
+        || key->key() == Qt::Key_Meta || key->key() == Qt::Key_AltGr;
+    if (!combination)
+        txtInputKeyUp(k);
     return false;
 }
 

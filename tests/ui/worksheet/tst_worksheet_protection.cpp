@@ -120,6 +120,16 @@ void TestWorksheetProtection::keyCombinationsPassTheFilter()
     QCOMPARE(second->text(), QString("12.5"));
     QCOMPARE(f.platform.beeps, 0);
     QVERIFY(f.platform.warnings.isEmpty());
+    // Pasted text longer than six characters stays for the grammar at "Calcola".
+    QLineEdit* third = f.Input(3);
+    third->setText(QStringLiteral("123.456789"));
+    third->selectAll();
+    QTest::keyClick(third, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(third, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyRelease(third, Qt::Key_Control);
+    QCOMPARE(third->text(), QString("123.456789"));
+    QCOMPARE(f.platform.beeps, 0);
+    QVERIFY(f.platform.warnings.isEmpty());
     // A plain letter is still refused.
     QTest::keyClick(second, Qt::Key_W);
     QCOMPARE(f.platform.beeps, 1);
