@@ -322,38 +322,67 @@ QuantileOrder CompareByQuantile(const tNon_central_t_distribution& distribution,
 // (Poisson weights, incomplete beta values and beta terms of size at most 1, the density's terms
 // finite at every point but |x| < 1e-2400, where x^2 underflows and which no bracket end,
 // midpoint or Newton step of the search comes near).
-std::optional<QuantileOrder> DecideByCdf(const tNon_central_t_distribution& distribution, Real c,
-                                         Real p)
+namespace {
+
+// DecideByCdf's outcome; quiet when its preconditions held and the Cdf at c was finite, so that
+// the quantile's search raises nothing.
+struct CdfDecision {
+    std::optional<QuantileOrder> order;
+    bool quiet = false;
+};
+
+CdfDecision DecideByCdfOrNote(const tNon_central_t_distribution& distribution, Real c, Real p)
 {
     const Real nu = distribution.DegreesOfFreedom;
     const Real delta = distribution.NonCentrality;
     if (!QuantileSearchIsQuiet(distribution, delta, c, p)) {
-        return std::nullopt;
+        return {};
     }
     const Real lambda = delta * delta / 2.0L;
     Real cdf;
     try {
         cdf = distribution.Cdf(c);
     } catch (const std::exception&) {
-        return std::nullopt;
+        return {};
     }
     if (!std::isfinite(cdf)) {
-        return std::nullopt;
+        return {};
     }
     const Real margin = DecisionMargin(lambda, nu / 2.0L);
     if (cdf - p > margin) {
-        return QuantileOrder::Above;
+        return {QuantileOrder::Above, true};
     }
     if (p - cdf > margin) {
-        return QuantileOrder::Below;
+        return {QuantileOrder::Below, true};
     }
-    return std::nullopt;
+    return {std::nullopt, true};
 }
 
+}  // namespace
+
+std::optional<QuantileOrder> DecideByCdf(const tNon_central_t_distribution& distribution, Real c,
+                                         Real p)
+{
+    return DecideByCdfOrNote(distribution, c, p).order;
+}
+
+// Inside the margin, where the quantile's search raises nothing, the search runs as written but
+// stops as soon as its bracket, which always holds its result, leaves c outside (QuantileSide):
+// the outcome is the written comparison's, and the passes it leaves out could have raised
+// nothing. Near the root at large non-centralities this saves about half the passes, which the
+// search otherwise spends settling its last digits on the rounding noise of the Cdf.
 QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)
 {
-    if (const std::optional<QuantileOrder> decided = DecideByCdf(distribution, c, p)) {
-        return *decided;
+    const CdfDecision decided = DecideByCdfOrNote(distribution, c, p);
+    if (decided.order) {
+        return *decided.order;
+    }
+    if (decided.quiet) {
+        const int side = distribution.QuantileSide(p, c);
+        if (side > 0) {
+            return QuantileOrder::Above;
+        }
+        return side < 0 ? QuantileOrder::Below : QuantileOrder::Equal;
     }
     return CompareByQuantile(distribution, c, p);
 }

@@ -40,7 +40,9 @@ QuantileOrder CompareByQuantile(const distrib::tNon_central_t_distribution& dist
 std::optional<QuantileOrder> DecideByCdf(const distrib::tNon_central_t_distribution& distribution,
                                          Real c, Real p);
 
-// DecideByCdf, or CompareByQuantile where it decides nothing: always the outcome of the latter.
+// DecideByCdf, or where it decides nothing the quantile's search (stopped as soon as its bracket
+// leaves c outside, where that search can raise nothing; see the .cpp): always the outcome of
+// CompareByQuantile.
 QuantileOrder CompareWithQuantile(const distrib::tNon_central_t_distribution& distribution, Real c,
                                   Real p);
 

@@ -127,6 +127,33 @@ Real tDistribution::RandomValue() const
 // widening stops once the bracket has reached the end of the support, where Cdf can do no more.
 Real tContinuous_distribution::Quantile(Real p) const
 {
+    return SearchQuantile(p, nullptr, nullptr);
+}
+
+// Once the widening is over, every later point of the search lies in the closed bracket
+// [lo, hi], and every pass moves an end of it to such a point, so the brackets are nested and
+// each holds the result:
+// - a bisection point (lo + hi) / 2 lies in it (the rounded half-sum of two finite numbers does);
+// - a Newton step is taken from x = lo (f < 0, step -f/d > 0) or x = hi (f > 0, step < 0) only
+//   when (hi - lo) d > |2 f|, so its size is below half the bracket and the rounded step (every
+//   rounding monotone) stays within it; f = 0 makes the bracket a point and bisects onto it.
+// A watched point outside a bracket therefore lies on that side of the result, whatever the
+// remaining passes do. The test reads the bracket only and changes nothing the search computes.
+int tContinuous_distribution::QuantileSide(Real p, Real x) const
+{
+    int side = 0;
+    const Real quantile = SearchQuantile(p, &x, &side);
+    if (side != 0) {
+        return side;
+    }
+    if (x > quantile) {
+        return 1;
+    }
+    return x < quantile ? -1 : 0;
+}
+
+Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* side) const
+{
     CheckBound(1302, p, 0.0L);
     if (NearlyEqual(p, 0.0L)) {
         return SupportLower;
@@ -183,6 +210,10 @@ Real tContinuous_distribution::Quantile(Real p) const
         }
         if (f >= 0.0L) {
             hi = x;
+        }
+        if (watched != nullptr && (*watched < lo || *watched > hi)) {
+            *side = *watched < lo ? -1 : 1;
+            return x;
         }
         if ((hi - lo) * d > std::fabs(2.0L * f)) {
             x = x - f / d;

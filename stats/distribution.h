@@ -82,8 +82,19 @@ class tContinuous_distribution : public tDistribution {
 public:
     Real Quantile(Real p) const override;
 
+    // Where x lies against Quantile(p) (-1 below, 0 equal, +1 above), from the quantile's own
+    // search, which every pass narrows a bracket that holds its result: it stops as soon as x lies
+    // outside that bracket. It raises what Quantile(p) raises up to that pass; whatever the rest of
+    // the search would have raised is not raised.
+    int QuantileSide(Real p, Real x) const;
+
 protected:
     tContinuous_distribution() = default;
+
+private:
+    // Quantile's search; with watched, it stops once *watched lies outside the bracket and stores
+    // the side in *side (left unchanged when the search runs to its end).
+    Real SearchQuantile(Real p, const Real* watched, int* side) const;
 };
 
 }  // namespace distrib
