@@ -26,10 +26,12 @@ using testing::RecordingFeedback;
 constexpr int kRandomWorksheets = 100;
 constexpr int kBoundaryCases = 300;
 constexpr int kCertifiedSearches = 20;
+constexpr int kLargeNoncentralityCases = 6;
 #else
 constexpr int kRandomWorksheets = 1000;
 constexpr int kBoundaryCases = 3000;
 constexpr int kCertifiedSearches = 200;
+constexpr int kLargeNoncentralityCases = 20;
 #endif
 
 struct Observed {
@@ -179,6 +181,50 @@ TEST(IntervalSearch, DecisionsByTheCdfAgreeWithTheQuantileAtTheBoundary)
     }
     EXPECT_GT(decided, kBoundaryCases / 4);
     EXPECT_GT(undecided, kBoundaryCases / 10);
+}
+
+// Inside the margin the quantile's search stops once its bracket leaves c outside. At
+// non-centralities in the hundreds and thousands, few or many degrees of freedom, with c at the
+// computed quantile itself, one representable step from it and relative offsets from 1e-18 to
+// 1e-7 (mostly inside the margin): the outcome must be the written comparison's, through
+// CompareWithQuantile and through QuantileSide alone.
+TEST(IntervalSearch, StoppedQuantileSearchAgreesWithTheQuantileAtLargeNoncentralities)
+{
+    std::mt19937_64 random(9091);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int insideMargin = 0;
+    for (int i = 0; i < kLargeNoncentralityCases; ++i) {
+        const Real nu = i % 2 == 0 ? std::floor(2.0L + 38.0L * unit(random))
+                                   : std::floor(std::pow(10.0L, 3.0L + 3.0L * unit(random)));
+        const Real delta =
+            (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, 2.0L + 1.5L * unit(random));
+        const Real p = i % 3 == 0 ? 0.975L : i % 3 == 1 ? 0.025L : 0.01L + 0.98L * unit(random);
+        const distrib::tNon_central_t_distribution d(nu, delta);
+        const Real q = d.Quantile(p);
+        std::vector<Real> observed = {q, std::nextafter(q, Real(INFINITY)),
+                                      std::nextafter(q, -Real(INFINITY))};
+        for (int k = 0; k < 6; ++k) {
+            const Real offset = (k % 2 == 0 ? -1 : 1)
+                * std::pow(10.0L, -18.0L + 11.0L * unit(random)) * std::fabs(q);
+            observed.push_back(q + offset);
+        }
+        for (const Real c : observed) {
+            SCOPED_TRACE(::testing::Message()
+                         << "nu " << static_cast<double>(nu) << " delta "
+                         << static_cast<double>(delta) << " p " << static_cast<double>(p)
+                         << " c - q " << static_cast<double>(c - q));
+            const QuantileOrder expected = c > q   ? QuantileOrder::Above
+                                           : c < q ? QuantileOrder::Below
+                                                   : QuantileOrder::Equal;
+            if (!DecideByCdf(d, c, p)) {
+                ++insideMargin;
+            }
+            EXPECT_EQ(CompareWithQuantile(d, c, p), expected);
+            const int side = d.QuantileSide(p, c);
+            EXPECT_EQ(side, c > q ? 1 : c < q ? -1 : 0);
+        }
+    }
+    EXPECT_GT(insideMargin, kLargeNoncentralityCases * 3);
 }
 
 // The root location's certified non-centralities: steps settled without evaluation must be what
