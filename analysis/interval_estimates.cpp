@@ -369,7 +369,7 @@ std::optional<QuantileOrder> DecideByCdf(const tNon_central_t_distribution& dist
 // Inside the margin, where the quantile's search raises nothing, the search runs as written but
 // stops as soon as its bracket, which always holds its result, leaves c outside (QuantileSide):
 // the outcome is the written comparison's, and the passes it leaves out could have raised
-// nothing. Near the root at large non-centralities this saves about half the passes, which the
+// nothing (the argument above, on which the Cdf's decisions outside the margin rest too). Near the root at large non-centralities this saves about half the passes, which the
 // search otherwise spends settling its last digits on the rounding noise of the Cdf.
 QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)
 {
