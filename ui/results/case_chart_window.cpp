@@ -31,7 +31,8 @@ void TfrmCaseChart::SetCase(const ComputedCase& computed)
 {
     auto* panels = new CaseChartPanels(computed, ApplicationChartTheme(), this);
     if (panels_) {
-        layout_->replaceWidget(panels_, panels);
+        // The layout item that held the old panels passes to the caller.
+        delete layout_->replaceWidget(panels_, panels);
         delete panels_;
     } else {
         layout_->insertWidget(0, panels, 1);
