@@ -9,24 +9,15 @@
 #include <vector>
 
 #include "cli/csv_reader.h"
+#include "fuzz_check.h"
 
 namespace {
 
 using Records = std::vector<std::vector<std::string>>;
 using peltaro::cli::CsvReader;
 
-[[noreturn]] void Fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-void Require(bool holds, const char* what)
-{
-    if (!holds) {
-        Fail(what);
-    }
-}
+using peltaro::fuzz::Fail;
+using peltaro::fuzz::Require;
 
 struct Reading {
     Records records;

@@ -14,21 +14,12 @@
 #include <vector>
 
 #include "ui/worksheet/control_data_file.h"
+#include "fuzz_check.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-void Require(bool holds, const char* what)
-{
-    if (!holds) {
-        Fail(what);
-    }
-}
+using peltaro::fuzz::Fail;
+using peltaro::fuzz::Require;
 
 struct Token {
     bool ok = false;

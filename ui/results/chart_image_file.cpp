@@ -6,9 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QWidget>
+
+#include "ui/replace_file.h"
 
 namespace peltaro {
 
@@ -47,17 +48,8 @@ QByteArray PngBytes(QWidget& widget)
 void WriteWidgetImage(QWidget& widget, const QString& path, const QString& title)
 {
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-    const QByteArray bytes = svg ? SvgBytes(widget, title) : PngBytes(widget);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        Fail(text);
-    }
-    if (!file.commit())
-        Fail(file.errorString());
+    ReplaceFileContents(path, svg ? SvgBytes(widget, title) : PngBytes(widget),
+                        ExistingFile::Overwrite);
 }
 
 }  // namespace peltaro

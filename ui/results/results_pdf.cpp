@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
@@ -11,8 +12,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include "ui/replace_file.h"
 #include "ui/results/case_chart_panels.h"
 #include "ui/results/printer_text_device.h"
 
@@ -119,10 +120,10 @@ QString PageNumberText(int page, int pages)
 
 void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(file.errorString());
-
+    // The whole document is made in memory and then written as one file, beside the old one
+    // first, so a failed export leaves an earlier file as it was.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setResolution(kResolution);
@@ -132,10 +133,8 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                          QPageLayout::Millimeter));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             Fail(QStringLiteral("The PDF could not be started"));
-        }
         // The painter's origin is the top-left corner inside the margins; width() and height()
         // are the size of that area in the writer's dots.
         PageFrame frame(painter, QRectF(0, 0, writer.width(), writer.height()), content.font,
@@ -152,10 +151,8 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         const int pages = int(textPages.size() + content.cases.size());
         int page = 0;
         const auto startPage = [&] {
-            if (page > 0 && !writer.newPage()) {
-                file.cancelWriting();
+            if (page > 0 && !writer.newPage())
                 Fail(QStringLiteral("The PDF could not start a new page"));
-            }
             ++page;
             frame.Draw(page, pages);
         };
@@ -177,13 +174,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         painter.end();
     }
 
-    if (file.error() != QFileDevice::NoError) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        Fail(text);
-    }
-    if (!file.commit())
-        Fail(file.errorString());
+    ReplaceFileContents(path, file.data(), ExistingFile::Overwrite);
 }
 
 }  // namespace peltaro
