@@ -139,6 +139,8 @@ Real tContinuous_distribution::Quantile(Real p) const
 //   rounding monotone) stays within it; f = 0 makes the bracket a point and bisects onto it.
 // A watched point outside a bracket therefore lies on that side of the result, whatever the
 // remaining passes do. The test reads the bracket only and changes nothing the search computes.
+// It is made as soon as a pass's Cdf has fixed the new bracket, before the Density of that pass,
+// which serves only the step to the next point.
 int tContinuous_distribution::QuantileSide(Real p, Real x) const
 {
     int side = 0;
@@ -201,6 +203,15 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     do {
         xold = x;
         const Real f = Cdf(x) - p;
+        if (watched != nullptr && std::isfinite(f)) {
+            // The bracket this pass makes from f alone; the density only chooses the next point.
+            const Real nextLo = f <= 0.0L ? x : lo;
+            const Real nextHi = f >= 0.0L ? x : hi;
+            if (*watched < nextLo || *watched > nextHi) {
+                *side = *watched < nextLo ? -1 : 1;
+                return x;
+            }
+        }
         const Real d = Density(x);
         if (!(std::isfinite(f) && std::isfinite(d))) {
             RaiseArithmeticFailure(std::isfinite(f) ? d : f);
@@ -210,10 +221,6 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
         }
         if (f >= 0.0L) {
             hi = x;
-        }
-        if (watched != nullptr && (*watched < lo || *watched > hi)) {
-            *side = *watched < lo ? -1 : 1;
-            return x;
         }
         if ((hi - lo) * d > std::fabs(2.0L * f)) {
             x = x - f / d;

@@ -84,8 +84,8 @@ public:
 
     // Where x lies against Quantile(p) (-1 below, 0 equal, +1 above), from the quantile's own
     // search, which every pass narrows a bracket that holds its result: it stops as soon as x lies
-    // outside that bracket. It raises what Quantile(p) raises up to that pass; whatever the rest of
-    // the search would have raised is not raised.
+    // outside that bracket. It raises what Quantile(p) raises up to that pass's Cdf; whatever the
+    // rest of the search would have raised (that pass's Density included) is not raised.
     int QuantileSide(Real p, Real x) const;
 
 protected:
