@@ -261,19 +261,30 @@ Real tNon_central_t_distribution::CdfSeries(Real t) const
     Real gb = central.gb;
     Real f = c.lowerTail + s * p * ia + q * ib;
 
-    // Downward run, k0 - 1 down to k_low.
-    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * (jr + 1.0L) / lambda;
-        q = q * (jr + 1.5L) / lambda;
-        r = r - p;
-        if (y > 0.0L) {
+    // Downward run, k0 - 1 down to k_low. At y = 0 the differences stay as they are; the test is
+    // made once, outside the run.
+    if (y > 0.0L) {
+        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+            const Real jr = static_cast<Real>(j);
+            p = p * (jr + 1.0L) / lambda;
+            q = q * (jr + 1.5L) / lambda;
+            r = r - p;
             ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
             gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+            ia = ia + ga;
+            ib = ib + gb;
+            f = f + s * p * ia + q * ib;
         }
-        ia = ia + ga;
-        ib = ib + gb;
-        f = f + s * p * ia + q * ib;
+    } else {
+        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+            const Real jr = static_cast<Real>(j);
+            p = p * (jr + 1.0L) / lambda;
+            q = q * (jr + 1.5L) / lambda;
+            r = r - p;
+            ia = ia + ga;
+            ib = ib + gb;
+            f = f + s * p * ia + q * ib;
+        }
     }
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
