@@ -29,7 +29,7 @@ public:
     // Appends the lines, in order, at the end of the results text.
     virtual void AppendResultLines(const std::vector<std::string>& lines) = 0;
     // The case whose report was just appended, for the results window's chart and export.
-    virtual void CaseComputed(const ComputedCase& computed) { (void)computed; }
+    virtual void CaseComputed(const ComputedCase& computed) = 0;
 };
 
 }  // namespace peltaro

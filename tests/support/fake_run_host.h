@@ -39,6 +39,7 @@ public:
         warnings.push_back(text);
     }
     void Beep() override { events.push_back("beep"); }
+    void CaseComputed(const ComputedCase&) override {}
 
     std::function<void()> saveFailure;  // throws to simulate a data file that cannot be written
     std::vector<std::string> events;

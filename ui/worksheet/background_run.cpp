@@ -156,6 +156,11 @@ void BackgroundRun::AppendResultLines(const std::vector<std::string>& lines)
     OnWindowThread([&] { windows_.AppendResultLines(lines); });
 }
 
+void BackgroundRun::CaseComputed(const ComputedCase& computed)
+{
+    OnWindowThread([&] { windows_.CaseComputed(computed); });
+}
+
 void BackgroundRun::ShowWarning(const std::string& text)
 {
     OnWindowThread([&] { windows_.ShowWarning(text); });

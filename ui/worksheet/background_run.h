@@ -29,6 +29,7 @@ private:
     void ShowResults(const std::string& caption) override;
     int ResultsLineCount() override;
     void AppendResultLines(const std::vector<std::string>& lines) override;
+    void CaseComputed(const ComputedCase& computed) override;
     void ShowWarning(const std::string& text) override;
     void Beep() override;
 

@@ -3,6 +3,7 @@
 // "Calcola" adds a report after the separator, and the file saved holds both.
 #include <QtTest>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -59,9 +60,14 @@ private slots:
         const QStringList inputs{"100", "15", "98", "12", "0.6", "20", "80", "95"};
         for (int k = 1; k <= 8; ++k)
             Input(worksheet, k)->setText(inputs[k - 1]);
+        auto* caseChart = results.findChild<QAction*>(QStringLiteral("mnuCaseChart"));
+        QVERIFY(caseChart);
+        QVERIFY(!caseChart->isEnabled());
         Click(worksheet, "cmdCompute");
 
         QCOMPARE(platform.warnings, QStringList());
+        // The case reaches the results window through the worksheet's background run.
+        QVERIFY(caseChart->isEnabled());
         QVERIFY(results.isVisible());
         QVERIFY(!worksheet.isVisible());
         QCOMPARE(results.windowTitle(), "Visualizzatore dei risultati: " + title);
