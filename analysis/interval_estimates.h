@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <optional>
 
 #include "analysis/extended.h"
@@ -26,6 +27,18 @@ Real FindNoncentrality(Real df, Real c, Real p);
 
 // The same search, every comparison made by computing Quantile(p): the reference for the above.
 Real FindNoncentralityByQuantile(Real df, Real c, Real p);
+
+// The non-centralities of the two 95% limits for c: Lower = FindNoncentrality(df, c, 0.975) and
+// Upper = FindNoncentrality(df, c, 0.025), bit for bit. For a large |c| the two searches run on
+// two threads. An error of the first search is raised as it would be raised alone; an error of
+// the second is kept in UpperError (nothing else of the pair is then meaningful but Lower), so
+// that the caller raises it where the second search would have run.
+struct NoncentralityPair {
+    Real Lower = 0;
+    Real Upper = 0;
+    std::exception_ptr UpperError;
+};
+NoncentralityPair FindNoncentralityPair(Real df, Real c);
 
 // Where c lies against Quantile(p) of a distribution.
 enum class QuantileOrder { Below, Equal, Above };

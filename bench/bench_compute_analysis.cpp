@@ -80,12 +80,18 @@ void BM_ExtremeWorksheet(benchmark::State& state)
 
 BENCHMARK(BM_TypicalUnstandardized)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalRevisedStandardized)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtremeUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExtremeRevisedStandardized)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LargeSample20SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SmallSample2000SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The heavy cases run their two interval searches per limit pair on two threads: Time is the
+// wall-clock time of one analysis, CPU the whole process's.
+BENCHMARK(BM_ExtremeUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ExtremeRevisedStandardized)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LargeSample20SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SmallSample2000SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ExtremeWorksheet)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({0})->Args({1})
-    ->Args({2})->Args({4})->Args({6})->Args({7});
+    ->Args({2})->Args({4})->Args({6})->Args({7})->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

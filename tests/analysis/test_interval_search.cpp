@@ -274,5 +274,57 @@ TEST(IntervalSearch, SettledStepsAgreeWithTheQuantileAroundTheCertifiedPoints)
     EXPECT_GT(settled, located * 8);
 }
 
+// The two limits' searches of a large observed value run side by side: the pair is the two
+// searches one after the other, bit for bit, and a failing search is reported where it would
+// fail alone (the upper one only after the lower limit, the lower one at once).
+TEST(IntervalSearch, ConcurrentPairIsTheTwoSearchesInTurn)
+{
+    struct Case {
+        std::int32_t n;
+        Real c;
+    };
+    for (const Case& k : {Case{20, 150.0L}, Case{20, -150.0L}, Case{1000, 3162.0L},
+                          Case{3, 20000.0L}, Case{3, -20000.0L}, Case{20, 99.0L}}) {
+        SCOPED_TRACE(::testing::Message() << "N " << k.n << " c " << static_cast<double>(k.c));
+        const Real df = Real(k.n) - 1.0L;
+        const Outcome lower = peltaro::Run(FindNoncentrality, Observed{k.n, k.c}, 0.975L);
+        const Outcome upper = peltaro::Run(FindNoncentrality, Observed{k.n, k.c}, 0.025L);
+        std::string pairError;
+        NoncentralityPair pair;
+        try {
+            pair = FindNoncentralityPair(df, k.c);
+        } catch (const std::exception& e) {
+            pairError = e.what();
+        }
+        ASSERT_EQ(lower.raised, !pairError.empty());
+        if (lower.raised) {
+            EXPECT_EQ(pairError, lower.error);
+            continue;
+        }
+        EXPECT_EQ(pair.Lower, lower.delta);
+        ASSERT_EQ(upper.raised, pair.UpperError != nullptr);
+        RecordingFeedback feedback;
+        if (upper.raised) {
+            EXPECT_THROW(
+                {
+                    try {
+                        IntervalFromObserved(k.c, k.n, feedback);
+                    } catch (const std::exception& e) {
+                        EXPECT_EQ(std::string(e.what()), upper.error);
+                        throw;
+                    }
+                },
+                std::exception);
+            continue;
+        }
+        EXPECT_EQ(pair.Upper, upper.delta);
+        const PercentLimits limits = IntervalFromObserved(k.c, k.n, feedback);
+        EXPECT_EQ(limits.NoncentralityLower, StoreDouble(lower.delta));
+        EXPECT_EQ(limits.NoncentralityUpper, StoreDouble(upper.delta));
+        EXPECT_EQ(limits.Lower, lower.percent);
+        EXPECT_EQ(limits.Upper, upper.percent);
+    }
+}
+
 }  // namespace
 }  // namespace peltaro
