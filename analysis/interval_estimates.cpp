@@ -84,13 +84,17 @@ Real SearchNoncentrality(tNon_central_t_distribution& distribution, Compare comp
 // - the incomplete beta continued fraction stops once its relative change is below 5e-12; its
 //   remaining change is allowed 16 times that, in Ia (weight 1/2) and Ib (weight at most 1):
 //   2e-10;
-// - the log-gamma function errs by at most L = 2e-10 + 2^-60 s ln s for arguments up to
-//   s = lambda + h + 8 (the Lanczos sum to 2e-10, the rounding of terms of size s ln s); its
+// - the log-gamma function errs by at most L = 2e-10 + 2^-61 s ln s for arguments up to
+//   s = lambda + h + 8: the Lanczos sum to 2e-10, and the rounding of (z + 1/2) ln(z + 5.5) -
+//   (z + 5.5) with z below s, each of its five operations within u = 2^-64 of its result and
+//   the logarithm within 2 ulps: u (7 |P| + 3 (s + 5.5) + 1) with |P| <= (s + 1/2) ln(s + 5.5),
+//   at most 2^-61 s ln s once ln s >= 3 (below that the rounding is far under 2e-10); a sweep of
+//   the arguments up to 2^31 against the C library's log-gamma finds at most half of L; its
 //   values enter the Poisson weights (one each, weights summing to at most 1/2 and 1), the
 //   incomplete beta front factors at k0 and the beta-term coefficients Ga, Gb (three each, their
 //   sums bounded by 1 and weighted by at most 1/2 and 1) and Phi(-d) (one): 13 L.
 // At the typical parameters the margin is about 6e-9 (Cdf values that close to p occur in a
-// few percent of the searches), at lambda = 2^31 about 2e-7.
+// few percent of the searches), at lambda = 2^31 about 1e-7.
 constexpr Real kDensityBound = 0.398942280401432677940L;  // 1 / sqrt(2 pi)
 constexpr Real kComputedDensityBound = 0.5L;
 
@@ -98,7 +102,7 @@ constexpr Real kComputedDensityBound = 0.5L;
 Real CdfErrorBound(Real lambda, Real h)
 {
     const Real size = lambda + h + 8.0L;
-    const Real lnGammaError = 2e-10L + 0x1p-60L * size * std::log(size);
+    const Real lnGammaError = 2e-10L + 0x1p-61L * size * std::log(size);
     return 2e-11L + 2e-10L + 13.0L * lnGammaError;
 }
 

@@ -1,4 +1,5 @@
 // Log-gamma, incomplete gamma and beta functions, and the uniform generator.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,6 +33,26 @@ TEST(LnGamma, AgreesWithTheLibraryLogGammaOverTheRangeInUse)
         EXPECT_NEAR(distrib::LnGamma(x), std::lgamma(x), 2.0L * stats_test::kLanczos)
             << static_cast<double>(x);
     }
+}
+
+// The interval search's decision margin rests on LnGamma erring by at most
+// 2e-10 + 2^-61 x ln x (the Lanczos sum and the rounding of its terms) at every argument the
+// non-central t series uses, up to beyond 2^31; the C library's log-gamma is the reference.
+TEST(LnGamma, ErrorWithinTheBoundOfTheDecisionMargin)
+{
+    Real worst = 0;
+    for (Real x = 0.5L; x < 4.3e9L; x *= 1.0005L) {
+        for (const Real at : {std::floor(x), std::floor(x) + 0.5L, x}) {
+            if (at < 0.5L) {
+                continue;
+            }
+            const Real bound = 2e-10L + 0x1p-61L * at * std::log(at);
+            const Real ratio = std::fabs(distrib::LnGamma(at) - lgammal(at)) / bound;
+            worst = std::max(worst, ratio);
+            ASSERT_LT(ratio, 1.0L) << static_cast<double>(at);
+        }
+    }
+    EXPECT_GT(worst, 0.1L);  // the bound is not vacuous either
 }
 
 TEST(IncompleteGamma, ZeroAndBelowTheTolerance)
