@@ -98,12 +98,16 @@ Real SearchNoncentrality(tNon_central_t_distribution& distribution, Compare comp
 constexpr Real kDensityBound = 0.398942280401432677940L;  // 1 / sqrt(2 pi)
 constexpr Real kComputedDensityBound = 0.5L;
 
+// L of the derivation above for arguments up to size - 8.
+Real LnGammaErrorBound(Real size)
+{
+    return 2e-10L + 0x1p-61L * size * std::log(size);
+}
+
 // E of the derivation above at lambda = delta^2 / 2 and h = nu / 2; it grows with lambda.
 Real CdfErrorBound(Real lambda, Real h)
 {
-    const Real size = lambda + h + 8.0L;
-    const Real lnGammaError = 2e-10L + 0x1p-61L * size * std::log(size);
-    return 2e-11L + 2e-10L + 13.0L * lnGammaError;
+    return 2e-11L + 2e-10L + 13.0L * LnGammaErrorBound(lambda + h + 8.0L);
 }
 
 // S - E of the derivation: what the quantile's stopping adds to the Cdf's error.
@@ -146,6 +150,73 @@ bool QuantileSearchIsQuiet(const tNon_central_t_distribution& distribution, Real
         return false;
     }
 }
+
+// The unit roundoff of the extended reals.
+constexpr Real kUnitRoundoff = 0x1p-64L;
+
+}  // namespace
+
+// The quantile's search starts from the bracket Mean -+ w, w = 2 StdDev, and first tests
+// Cdf(Mean + w) < p (widening upwards while it holds), then, if the bracket is unchanged,
+// Cdf(Mean - w) > p. For p >= 3/4 the second test fails whenever Mean - w lies at least one
+// standard deviation below the exact mean mu: by Cantelli's inequality the exact F there is at most
+// 1 / (1 + 1) = 1/2, the computed Cdf at most 1/2 + E < p. Likewise for p <= 1/4 the first test
+// fails whenever Mean + w lies a standard deviation above mu (F >= 1/2 there). The computed Mean
+// and variance are the search's own values; their errors against the exact mu = delta sqrt(nu/2)
+// Gamma((nu-1)/2) / Gamma(nu/2) and sigma^2 = nu (1 + delta^2) / (nu - 2) - mu^2:
+// - Mean = delta sqrt(nu/2) exp(LnGamma((nu-1)/2) - LnGamma(nu/2)): relative error at most
+//   e = L((nu-1)/2) + L(nu/2) + u (|LnGamma((nu-1)/2)| + |LnGamma(nu/2)|) + 8u (the two log-gamma
+//   values, their difference, exp within 2 ulps, the square root and the two products), u the
+//   unit roundoff;
+// - the variance, A - Mean^2 with A = nu (1 + delta^2) / (nu - 2) in five operations: within
+//   5u A + Mean^2 (2e + 3u) + u |variance| of sigma^2 (each with a hundredth to spare for the
+//   second-order terms);
+// - Mean - w (Mean + w) rounds once more, by at most u (|Mean| + w).
+// So the end lies a standard deviation out when w - e |Mean| - u (|Mean| + w) reaches
+// sqrt(variance + its error bound), both sides formed with a few roundings to spare.
+distrib::tContinuous_distribution::KnownWidening KnownFarWidening(
+    const tNon_central_t_distribution& distribution, Real p)
+{
+    using Known = distrib::tContinuous_distribution::KnownWidening;
+    const Real nu = distribution.DegreesOfFreedom;
+    if (!(nu > 2.0L && (p >= 0.75L || p <= 0.25L))) {
+        return Known::None;
+    }
+    Real mean;
+    Real variance;
+    Real w;
+    Real lnGammaLower;
+    Real lnGammaUpper;
+    try {
+        mean = distribution.Mean();
+        variance = distribution.Variance();
+        if (!(std::isfinite(mean) && std::isfinite(variance) && variance > 0.0L)) {
+            return Known::None;
+        }
+        w = 2.0L * distribution.StdDev();
+        lnGammaLower = distrib::LnGamma((nu - 1.0L) / 2.0L);
+        lnGammaUpper = distrib::LnGamma(nu / 2.0L);
+    } catch (const std::exception&) {
+        return Known::None;
+    }
+    const Real u = kUnitRoundoff;
+    const Real delta = distribution.NonCentrality;
+    const Real meanRelativeError = LnGammaErrorBound((nu - 1.0L) / 2.0L + 8.0L)
+        + LnGammaErrorBound(nu / 2.0L + 8.0L)
+        + u * (std::fabs(lnGammaLower) + std::fabs(lnGammaUpper)) + 8.0L * u;
+    const Real first = nu * (1.0L + delta * delta) / (nu - 2.0L);
+    const Real varianceError = 1.01L * (5.0L * u * first
+                                        + mean * mean * (2.0L * meanRelativeError + 3.0L * u))
+        + u * variance;
+    const Real reach = w - 1.01L * meanRelativeError * std::fabs(mean) - u * (std::fabs(mean) + w);
+    const Real sigma = std::sqrt(variance + varianceError);
+    if (!(std::isfinite(reach) && reach * (1.0L - 8.0L * u) >= sigma * (1.0L + 8.0L * u))) {
+        return Known::None;
+    }
+    return p >= 0.75L ? Known::NoDownward : Known::NoUpward;
+}
+
+namespace {
 
 // Phi^-1(q) for 0 < q < 1, to near the precision of the arithmetic: a rational start
 // (Abramowitz and Stegun 26.2.23, error below 4.5e-4) and two Halley steps on erfc. Only the
@@ -385,7 +456,7 @@ QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distributio
         return *decided.order;
     }
     if (decided.quiet) {
-        const int side = distribution.QuantileSide(p, c);
+        const int side = distribution.QuantileSide(p, c, KnownFarWidening(distribution, p));
         if (side > 0) {
             return QuantileOrder::Above;
         }

@@ -53,6 +53,12 @@ QuantileOrder CompareByQuantile(const distrib::tNon_central_t_distribution& dist
 std::optional<QuantileOrder> DecideByCdf(const distrib::tNon_central_t_distribution& distribution,
                                          Real c, Real p);
 
+// For p >= 3/4 (p <= 1/4): that the quantile's first downward (upward) widening test at the
+// distribution's parameters is sure to fail, so that the search need not evaluate it (Cantelli's
+// inequality on the search's starting bracket; see the .cpp); None where that is not proved.
+distrib::tContinuous_distribution::KnownWidening KnownFarWidening(
+    const distrib::tNon_central_t_distribution& distribution, Real p);
+
 // DecideByCdf, or where it decides nothing the quantile's search (stopped as soon as its bracket
 // leaves c outside, where that search can raise nothing; see the .cpp): always the outcome of
 // CompareByQuantile.

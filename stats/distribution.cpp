@@ -141,10 +141,10 @@ Real tContinuous_distribution::Quantile(Real p) const
 // remaining passes do. The test reads the bracket only and changes nothing the search computes.
 // It is made as soon as a pass's Cdf has fixed the new bracket, before the Density of that pass,
 // which serves only the step to the next point.
-int tContinuous_distribution::QuantileSide(Real p, Real x) const
+int tContinuous_distribution::QuantileSide(Real p, Real x, KnownWidening known) const
 {
     int side = 0;
-    const Real quantile = SearchQuantile(p, &x, &side);
+    const Real quantile = SearchQuantile(p, &x, &side, known);
     if (side != 0) {
         return side;
     }
@@ -154,7 +154,8 @@ int tContinuous_distribution::QuantileSide(Real p, Real x) const
     return x < quantile ? -1 : 0;
 }
 
-Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* side) const
+Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* side,
+                                              KnownWidening known) const
 {
     CheckBound(1302, p, 0.0L);
     if (NearlyEqual(p, 0.0L)) {
@@ -180,7 +181,7 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     }
 
     // Widen upward while the upper end still lies below the quantile.
-    while (Cdf(hi) < p && hi < SupportUpper) {
+    while (known != KnownWidening::NoUpward && Cdf(hi) < p && hi < SupportUpper) {
         lo = hi;
         hi = c + 8.0L * (hi - c);
         if (hi > SupportUpper) {
@@ -189,7 +190,7 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     }
     // Widen downward, only while the bracket keeps its starting width.
     if (NearlyEqual(hi - lo, 2.0L * w)) {
-        while (Cdf(lo) > p && lo > SupportLower) {
+        while (known != KnownWidening::NoDownward && Cdf(lo) > p && lo > SupportLower) {
             hi = lo;
             lo = c + 8.0L * (lo - c);
             if (lo < SupportLower) {

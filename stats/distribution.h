@@ -86,7 +86,13 @@ public:
     // search, which every pass narrows a bracket that holds its result: it stops as soon as x lies
     // outside that bracket. It raises what Quantile(p) raises up to that pass's Cdf; whatever the
     // rest of the search would have raised (that pass's Density included) is not raised.
-    int QuantileSide(Real p, Real x) const;
+    //
+    // A caller that knows how the search's first widening test on one side turns out (it has
+    // proved that Cdf(Mean + 2 StdDev) < p, or Cdf(Mean - 2 StdDev) > p, is false) may say so:
+    // that test is then taken as failed without evaluating the Cdf. Everything else is the search
+    // as written.
+    enum class KnownWidening { None, NoUpward, NoDownward };
+    int QuantileSide(Real p, Real x, KnownWidening known = KnownWidening::None) const;
 
 protected:
     tContinuous_distribution() = default;
@@ -94,7 +100,8 @@ protected:
 private:
     // Quantile's search; with watched, it stops once *watched lies outside the bracket and stores
     // the side in *side (left unchanged when the search runs to its end).
-    Real SearchQuantile(Real p, const Real* watched, int* side) const;
+    Real SearchQuantile(Real p, const Real* watched, int* side,
+                        KnownWidening known = KnownWidening::None) const;
 };
 
 }  // namespace distrib

@@ -326,5 +326,45 @@ TEST(IntervalSearch, ConcurrentPairIsTheTwoSearchesInTurn)
     }
 }
 
+// Where the search's first widening test on the far side is taken as known, it must fail when
+// evaluated: Cdf(Mean - 2 StdDev) > p false for p >= 3/4, Cdf(Mean + 2 StdDev) < p false for
+// p <= 1/4; and the knowledge is there for the parameters of the interval searches.
+TEST(IntervalSearch, KnownWideningTestsFailWhenEvaluated)
+{
+    using Known = distrib::tContinuous_distribution::KnownWidening;
+    std::mt19937_64 random(4711);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int known = 0;
+    int cases = 0;
+    for (int i = 0; i < kBoundaryCases / 10; ++i) {
+        const Real nu = std::floor(std::pow(10.0L, 6.3L * unit(random))) + 1.0L;
+        const Real delta =
+            (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, -2.0L + 5.0L * unit(random));
+        for (const Real p : {0.975L, 0.025L, 0.75L, 0.25L, 0.5L}) {
+            SCOPED_TRACE(::testing::Message() << "nu " << static_cast<double>(nu) << " delta "
+                                            << static_cast<double>(delta) << " p "
+                                            << static_cast<double>(p));
+            const distrib::tNon_central_t_distribution d(nu, delta);
+            const Known k = KnownFarWidening(d, p);
+            ++cases;
+            if (k == Known::None) {
+                EXPECT_TRUE(nu <= 2.0L || p == 0.5L || std::fabs(delta) > 1e2L)
+                    << "no knowledge at ordinary parameters";
+                continue;
+            }
+            ++known;
+            const Real w = 2.0L * d.StdDev();
+            if (k == Known::NoDownward) {
+                EXPECT_GE(p, 0.75L);
+                EXPECT_FALSE(d.Cdf(d.Mean() - w) > p);
+            } else {
+                EXPECT_LE(p, 0.25L);
+                EXPECT_FALSE(d.Cdf(d.Mean() + w) < p);
+            }
+        }
+    }
+    EXPECT_GT(known, cases / 2);
+}
+
 }  // namespace
 }  // namespace peltaro
