@@ -16,6 +16,7 @@ namespace {
 using distrib::kRangeLimit;
 using distrib::kTolerance;
 using distrib::tNon_central_t_distribution;
+using WideningTests = distrib::tContinuous_distribution::WideningTests;
 
 // The search of FindNoncentrality. compare(distribution, delta) gives the order of c against the
 // quantile at the non-centrality delta; it sets the distribution's parameters to (df, delta)
@@ -158,9 +159,11 @@ constexpr Real kUnitRoundoff = 0x1p-64L;
 
 // The quantile's search starts from the bracket Mean -+ w, w = 2 StdDev, and first tests
 // Cdf(Mean + w) < p (widening upwards while it holds), then, if the bracket is unchanged,
-// Cdf(Mean - w) > p. For p >= 3/4 the second test fails whenever Mean - w lies at least one
-// standard deviation below the exact mean mu: by Cantelli's inequality the exact F there is at most
-// 1 / (1 + 1) = 1/2, the computed Cdf at most 1/2 + E < p. Likewise for p <= 1/4 the first test
+// Cdf(Mean - w) > p. Two arguments show one or both of these first tests false beforehand.
+//
+// The far side, by Cantelli's inequality. For p >= 3/4 the downward test fails whenever Mean - w
+// lies at least one standard deviation below the exact mean mu: the exact F there is at most
+// 1 / (1 + 1) = 1/2, the computed Cdf at most 1/2 + E < p. Likewise for p <= 1/4 the upward test
 // fails whenever Mean + w lies a standard deviation above mu (F >= 1/2 there). The computed Mean
 // and variance are the search's own values; their errors against the exact mu = delta sqrt(nu/2)
 // Gamma((nu-1)/2) / Gamma(nu/2) and sigma^2 = nu (1 + delta^2) / (nu - 2) - mu^2:
@@ -174,13 +177,22 @@ constexpr Real kUnitRoundoff = 0x1p-64L;
 // - Mean - w (Mean + w) rounds once more, by at most u (|Mean| + w).
 // So the end lies a standard deviation out when w - e |Mean| - u (|Mean| + w) reaches
 // sqrt(variance + its error bound), both sides formed with a few roundings to spare.
-distrib::tContinuous_distribution::KnownWidening KnownFarWidening(
-    const tNon_central_t_distribution& distribution, Real p)
+//
+// The near side, from the same test made by an earlier quantile search of the same interval
+// search (same nu, c and p) at another non-centrality. The exact F(x; delta) = E[Phi(x S - delta)]
+// moves by at most 1/sqrt(2 pi) per unit of x (the margin's derivation) and per unit of delta
+// (its delta-derivative is -E[phi(x S - delta)]), so
+//   |F(x; delta) - F(x_a; delta_a)| <= (|x - x_a| + |delta - delta_a|) / sqrt(2 pi).
+// For p >= 3/4: if the earlier Cdf(x_a) at delta_a exceeded p by more than E_a + E + that bound,
+// then F(x; delta) > p + E and the Cdf at the new upper end x = Mean + w is above p: the upward
+// test fails. For p <= 1/4 the same with the downward test and the lower end.
+WideningTests KnownWidenings(const tNon_central_t_distribution& distribution, Real p,
+                             const WideningAnchors* anchors)
 {
-    using Known = distrib::tContinuous_distribution::KnownWidening;
+    WideningTests known;
     const Real nu = distribution.DegreesOfFreedom;
     if (!(nu > 2.0L && (p >= 0.75L || p <= 0.25L))) {
-        return Known::None;
+        return known;
     }
     Real mean;
     Real variance;
@@ -191,13 +203,13 @@ distrib::tContinuous_distribution::KnownWidening KnownFarWidening(
         mean = distribution.Mean();
         variance = distribution.Variance();
         if (!(std::isfinite(mean) && std::isfinite(variance) && variance > 0.0L)) {
-            return Known::None;
+            return known;
         }
         w = 2.0L * distribution.StdDev();
         lnGammaLower = distrib::LnGamma((nu - 1.0L) / 2.0L);
         lnGammaUpper = distrib::LnGamma(nu / 2.0L);
     } catch (const std::exception&) {
-        return Known::None;
+        return known;
     }
     const Real u = kUnitRoundoff;
     const Real delta = distribution.NonCentrality;
@@ -210,10 +222,50 @@ distrib::tContinuous_distribution::KnownWidening KnownFarWidening(
         + u * variance;
     const Real reach = w - 1.01L * meanRelativeError * std::fabs(mean) - u * (std::fabs(mean) + w);
     const Real sigma = std::sqrt(variance + varianceError);
-    if (!(std::isfinite(reach) && reach * (1.0L - 8.0L * u) >= sigma * (1.0L + 8.0L * u))) {
-        return Known::None;
+    const bool farSide =
+        std::isfinite(reach) && reach * (1.0L - 8.0L * u) >= sigma * (1.0L + 8.0L * u);
+    const bool upperTail = p >= 0.75L;
+    if (upperTail) {
+        known.downwardFails = farSide;
+    } else {
+        known.upwardFails = farSide;
     }
-    return p >= 0.75L ? Known::NoDownward : Known::NoUpward;
+    if (anchors == nullptr) {
+        return known;
+    }
+    const WideningAnchors::Anchor& anchor = upperTail ? anchors->upper : anchors->lower;
+    if (!anchor.valid) {
+        return known;
+    }
+    const Real end = upperTail ? mean + w : mean - w;  // as the search forms them
+    const Real gap = upperTail ? anchor.cdf - p : p - anchor.cdf;
+    const Real error = CdfErrorBound(delta * delta / 2.0L, nu / 2.0L);
+    const Real moved =
+        kDensityBound * (std::fabs(end - anchor.point) + std::fabs(delta - anchor.delta));
+    const bool nearSide =
+        std::isfinite(gap) && gap > (anchor.error + error + moved) * (1.0L + 16.0L * u);
+    if (upperTail) {
+        known.upwardFails = nearSide;
+    } else {
+        known.downwardFails = nearSide;
+    }
+    return known;
+}
+
+// The anchors of KnownWidenings from what a quantile search at the distribution's parameters
+// evaluated (the later anchor of a side replaces the earlier one).
+void KeepWideningAnchors(const tNon_central_t_distribution& distribution,
+                         const WideningTests& evaluated, WideningAnchors& anchors)
+{
+    const Real delta = distribution.NonCentrality;
+    const Real error =
+        CdfErrorBound(delta * delta / 2.0L, distribution.DegreesOfFreedom / 2.0L);
+    if (evaluated.upperEvaluated && std::isfinite(evaluated.cdfAtUpper)) {
+        anchors.upper = {true, delta, evaluated.upper, evaluated.cdfAtUpper, error};
+    }
+    if (evaluated.lowerEvaluated && std::isfinite(evaluated.cdfAtLower)) {
+        anchors.lower = {true, delta, evaluated.lower, evaluated.cdfAtLower, error};
+    }
 }
 
 namespace {
@@ -375,7 +427,7 @@ QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distri
         return *settled;
     }
     distribution.SetParameters(df_, delta, 0);
-    return CompareWithQuantile(distribution, c_, p_);
+    return CompareWithQuantile(distribution, c_, p_, &anchors_);
 }
 
 QuantileOrder CompareByQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)
@@ -449,14 +501,19 @@ std::optional<QuantileOrder> DecideByCdf(const tNon_central_t_distribution& dist
 // the outcome is the written comparison's, and the passes it leaves out could have raised
 // nothing (the argument above, on which the Cdf's decisions outside the margin rest too). Near the root at large non-centralities this saves about half the passes, which the
 // search otherwise spends settling its last digits on the rounding noise of the Cdf.
-QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)
+QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p,
+                                  WideningAnchors* anchors)
 {
     const CdfDecision decided = DecideByCdfOrNote(distribution, c, p);
     if (decided.order) {
         return *decided.order;
     }
     if (decided.quiet) {
-        const int side = distribution.QuantileSide(p, c, KnownFarWidening(distribution, p));
+        WideningTests widening = KnownWidenings(distribution, p, anchors);
+        const int side = distribution.QuantileSide(p, c, &widening);
+        if (anchors != nullptr) {
+            KeepWideningAnchors(distribution, widening, *anchors);
+        }
         if (side > 0) {
             return QuantileOrder::Above;
         }

@@ -53,17 +53,35 @@ QuantileOrder CompareByQuantile(const distrib::tNon_central_t_distribution& dist
 std::optional<QuantileOrder> DecideByCdf(const distrib::tNon_central_t_distribution& distribution,
                                          Real c, Real p);
 
-// For p >= 3/4 (p <= 1/4): that the quantile's first downward (upward) widening test at the
-// distribution's parameters is sure to fail, so that the search need not evaluate it (Cantelli's
-// inequality on the search's starting bracket; see the .cpp); None where that is not proved.
-distrib::tContinuous_distribution::KnownWidening KnownFarWidening(
-    const distrib::tNon_central_t_distribution& distribution, Real p);
+// Cdf values of the quantile search's first widening tests, kept from the searches of one
+// interval search (same degrees of freedom, c and p) with their non-centralities and the Cdf's
+// error bound there.
+struct WideningAnchors {
+    struct Anchor {
+        bool valid = false;
+        Real delta = 0;
+        Real point = 0;
+        Real cdf = 0;
+        Real error = 0;
+    };
+    Anchor upper;  // Cdf(Mean + 2 StdDev)
+    Anchor lower;  // Cdf(Mean - 2 StdDev)
+};
+
+// Which of the quantile search's first widening tests at the distribution's parameters are sure
+// to fail (see the .cpp): for p >= 3/4 the downward one by Cantelli's inequality and the upward
+// one from an anchor, for p <= 1/4 the other way round; nothing is claimed where it is not proved.
+distrib::tContinuous_distribution::WideningTests KnownWidenings(
+    const distrib::tNon_central_t_distribution& distribution, Real p,
+    const WideningAnchors* anchors);
 
 // DecideByCdf, or where it decides nothing the quantile's search (stopped as soon as its bracket
 // leaves c outside, where that search can raise nothing; see the .cpp): always the outcome of
 // CompareByQuantile.
+// With anchors, the widening tests known to fail are not evaluated, and what the search evaluated
+// becomes the anchors for the next call.
 QuantileOrder CompareWithQuantile(const distrib::tNon_central_t_distribution& distribution, Real c,
-                                  Real p);
+                                  Real p, WideningAnchors* anchors = nullptr);
 
 // The comparison of FindNoncentrality for one (df, c, p). LocateRoot finds, with a few Cdf
 // evaluations, a non-centrality delta_a where Cdf(c) lies above p and one, delta_b, where it lies
@@ -102,6 +120,7 @@ private:
     Real p_;
     Certificate above_;
     Certificate below_;
+    WideningAnchors anchors_;
     int probes_ = 0;
 };
 

@@ -141,10 +141,10 @@ Real tContinuous_distribution::Quantile(Real p) const
 // remaining passes do. The test reads the bracket only and changes nothing the search computes.
 // It is made as soon as a pass's Cdf has fixed the new bracket, before the Density of that pass,
 // which serves only the step to the next point.
-int tContinuous_distribution::QuantileSide(Real p, Real x, KnownWidening known) const
+int tContinuous_distribution::QuantileSide(Real p, Real x, WideningTests* widening) const
 {
     int side = 0;
-    const Real quantile = SearchQuantile(p, &x, &side, known);
+    const Real quantile = SearchQuantile(p, &x, &side, widening);
     if (side != 0) {
         return side;
     }
@@ -155,7 +155,7 @@ int tContinuous_distribution::QuantileSide(Real p, Real x, KnownWidening known) 
 }
 
 Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* side,
-                                              KnownWidening known) const
+                                              WideningTests* widening) const
 {
     CheckBound(1302, p, 0.0L);
     if (NearlyEqual(p, 0.0L)) {
@@ -181,7 +181,19 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     }
 
     // Widen upward while the upper end still lies below the quantile.
-    while (known != KnownWidening::NoUpward && Cdf(hi) < p && hi < SupportUpper) {
+    for (bool first = true;; first = false) {
+        if (first && widening != nullptr && widening->upwardFails) {
+            break;
+        }
+        const Real f = Cdf(hi);
+        if (first && widening != nullptr) {
+            widening->upperEvaluated = true;
+            widening->upper = hi;
+            widening->cdfAtUpper = f;
+        }
+        if (!(f < p && hi < SupportUpper)) {
+            break;
+        }
         lo = hi;
         hi = c + 8.0L * (hi - c);
         if (hi > SupportUpper) {
@@ -190,7 +202,19 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     }
     // Widen downward, only while the bracket keeps its starting width.
     if (NearlyEqual(hi - lo, 2.0L * w)) {
-        while (known != KnownWidening::NoDownward && Cdf(lo) > p && lo > SupportLower) {
+        for (bool first = true;; first = false) {
+            if (first && widening != nullptr && widening->downwardFails) {
+                break;
+            }
+            const Real f = Cdf(lo);
+            if (first && widening != nullptr) {
+                widening->lowerEvaluated = true;
+                widening->lower = lo;
+                widening->cdfAtLower = f;
+            }
+            if (!(f > p && lo > SupportLower)) {
+                break;
+            }
             hi = lo;
             lo = c + 8.0L * (lo - c);
             if (lo < SupportLower) {

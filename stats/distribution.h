@@ -87,12 +87,22 @@ public:
     // outside that bracket. It raises what Quantile(p) raises up to that pass's Cdf; whatever the
     // rest of the search would have raised (that pass's Density included) is not raised.
     //
-    // A caller that knows how the search's first widening test on one side turns out (it has
-    // proved that Cdf(Mean + 2 StdDev) < p, or Cdf(Mean - 2 StdDev) > p, is false) may say so:
-    // that test is then taken as failed without evaluating the Cdf. Everything else is the search
-    // as written.
-    enum class KnownWidening { None, NoUpward, NoDownward };
-    int QuantileSide(Real p, Real x, KnownWidening known = KnownWidening::None) const;
+    // The search's first widening tests are Cdf(Mean + w) < p and, while the bracket keeps its
+    // width, Cdf(Mean - w) > p, with w = 2 StdDev. A caller that has proved one of them false may
+    // say so in *widening: that test is then taken as failed without evaluating the Cdf. The
+    // search records in *widening each of the two that it did evaluate, the point and the Cdf
+    // there. Everything else is the search as written.
+    struct WideningTests {
+        bool upwardFails = false;    // Cdf(Mean + w) < p is known to be false
+        bool downwardFails = false;  // Cdf(Mean - w) > p is known to be false
+        bool upperEvaluated = false;
+        Real upper = 0;  // Mean + w
+        Real cdfAtUpper = 0;
+        bool lowerEvaluated = false;
+        Real lower = 0;  // Mean - w
+        Real cdfAtLower = 0;
+    };
+    int QuantileSide(Real p, Real x, WideningTests* widening = nullptr) const;
 
 protected:
     tContinuous_distribution() = default;
@@ -101,7 +111,7 @@ private:
     // Quantile's search; with watched, it stops once *watched lies outside the bracket and stores
     // the side in *side (left unchanged when the search runs to its end).
     Real SearchQuantile(Real p, const Real* watched, int* side,
-                        KnownWidening known = KnownWidening::None) const;
+                        WideningTests* widening = nullptr) const;
 };
 
 }  // namespace distrib

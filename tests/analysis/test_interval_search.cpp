@@ -326,44 +326,53 @@ TEST(IntervalSearch, ConcurrentPairIsTheTwoSearchesInTurn)
     }
 }
 
-// Where the search's first widening test on the far side is taken as known, it must fail when
-// evaluated: Cdf(Mean - 2 StdDev) > p false for p >= 3/4, Cdf(Mean + 2 StdDev) < p false for
-// p <= 1/4; and the knowledge is there for the parameters of the interval searches.
+// Wherever a first widening test of the quantile search is taken as known to fail, it must fail
+// when evaluated: Cdf(Mean + 2 StdDev) < p and Cdf(Mean - 2 StdDev) > p both false. The far side
+// is known from the parameters alone, the near side from the same test made by a search at a
+// nearby non-centrality (an anchor); and the knowledge is there at ordinary parameters.
 TEST(IntervalSearch, KnownWideningTestsFailWhenEvaluated)
 {
-    using Known = distrib::tContinuous_distribution::KnownWidening;
     std::mt19937_64 random(4711);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    int known = 0;
     int cases = 0;
+    int farKnown = 0;
+    int nearKnown = 0;
     for (int i = 0; i < kBoundaryCases / 10; ++i) {
         const Real nu = std::floor(std::pow(10.0L, 6.3L * unit(random))) + 1.0L;
         const Real delta =
             (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, -2.0L + 5.0L * unit(random));
+        const Real step = delta * std::pow(10.0L, -9.0L + 8.0L * unit(random));
         for (const Real p : {0.975L, 0.025L, 0.75L, 0.25L, 0.5L}) {
-            SCOPED_TRACE(::testing::Message() << "nu " << static_cast<double>(nu) << " delta "
-                                            << static_cast<double>(delta) << " p "
-                                            << static_cast<double>(p));
-            const distrib::tNon_central_t_distribution d(nu, delta);
-            const Known k = KnownFarWidening(d, p);
+            SCOPED_TRACE(::testing::Message()
+                         << "nu " << static_cast<double>(nu) << " delta "
+                         << static_cast<double>(delta) << " step " << static_cast<double>(step)
+                         << " p " << static_cast<double>(p));
+            // The anchors: what a search at delta evaluated.
+            const distrib::tNon_central_t_distribution at(nu, delta);
+            WideningAnchors anchors;
+            CompareWithQuantile(at, at.Quantile(p), p, &anchors);  // inside the margin
+            const distrib::tNon_central_t_distribution d(nu, delta + step);
             ++cases;
-            if (k == Known::None) {
-                EXPECT_TRUE(nu <= 2.0L || p == 0.5L || std::fabs(delta) > 1e2L)
-                    << "no knowledge at ordinary parameters";
-                continue;
+            const auto known = KnownWidenings(d, p, &anchors);
+            const auto farOnly = KnownWidenings(d, p, nullptr);
+            EXPECT_FALSE(farOnly.upwardFails && farOnly.downwardFails);
+            const bool far = p >= 0.75L ? farOnly.downwardFails : farOnly.upwardFails;
+            const bool near = p >= 0.75L ? known.upwardFails : known.downwardFails;
+            if (nu > 2.0L && p != 0.5L && std::fabs(delta) < 1e2L) {
+                EXPECT_TRUE(far) << "no far-side knowledge at ordinary parameters";
             }
-            ++known;
-            const Real w = 2.0L * d.StdDev();
-            if (k == Known::NoDownward) {
-                EXPECT_GE(p, 0.75L);
-                EXPECT_FALSE(d.Cdf(d.Mean() - w) > p);
-            } else {
-                EXPECT_LE(p, 0.25L);
-                EXPECT_FALSE(d.Cdf(d.Mean() + w) < p);
+            farKnown += far ? 1 : 0;
+            nearKnown += near ? 1 : 0;
+            if (known.upwardFails) {
+                EXPECT_FALSE(d.Cdf(d.Mean() + 2.0L * d.StdDev()) < p);
+            }
+            if (known.downwardFails) {
+                EXPECT_FALSE(d.Cdf(d.Mean() - 2.0L * d.StdDev()) > p);
             }
         }
     }
-    EXPECT_GT(known, cases / 2);
+    EXPECT_GT(farKnown, cases / 2);
+    EXPECT_GT(nearKnown, cases / 4);
 }
 
 }  // namespace
