@@ -420,15 +420,6 @@ void SettlingComparison::LocateRoot(tNon_central_t_distribution& distribution)
     }
 }
 
-QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distribution,
-                                             Real delta)
-{
-    if (const std::optional<QuantileOrder> settled = Settle(distribution, delta)) {
-        return *settled;
-    }
-    distribution.SetParameters(df_, delta, 0);
-    return CompareWithQuantile(distribution, c_, p_, &anchors_);
-}
 
 QuantileOrder CompareByQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)
 {
@@ -501,25 +492,69 @@ std::optional<QuantileOrder> DecideByCdf(const tNon_central_t_distribution& dist
 // the outcome is the written comparison's, and the passes it leaves out could have raised
 // nothing (the argument above, on which the Cdf's decisions outside the margin rest too). Near the root at large non-centralities this saves about half the passes, which the
 // search otherwise spends settling its last digits on the rounding noise of the Cdf.
-QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p,
+namespace {
+
+// The quantile's search at the distribution's parameters, stopped once its bracket leaves c
+// outside: the written comparison's outcome wherever that search raises nothing.
+QuantileOrder SideByStoppedSearch(const tNon_central_t_distribution& distribution, Real c, Real p,
                                   WideningAnchors* anchors)
 {
+    WideningTests widening = KnownWidenings(distribution, p, anchors);
+    const int side = distribution.QuantileSide(p, c, &widening);
+    if (anchors != nullptr) {
+        KeepWideningAnchors(distribution, widening, *anchors);
+    }
+    if (side > 0) {
+        return QuantileOrder::Above;
+    }
+    return side < 0 ? QuantileOrder::Below : QuantileOrder::Equal;
+}
+
+// CompareWithQuantile, telling whether the Cdf at c fell inside the margin.
+QuantileOrder CompareWithQuantileNoting(const tNon_central_t_distribution& distribution, Real c,
+                                        Real p, WideningAnchors* anchors, bool& insideMargin)
+{
+    insideMargin = false;
     const CdfDecision decided = DecideByCdfOrNote(distribution, c, p);
     if (decided.order) {
         return *decided.order;
     }
     if (decided.quiet) {
-        WideningTests widening = KnownWidenings(distribution, p, anchors);
-        const int side = distribution.QuantileSide(p, c, &widening);
-        if (anchors != nullptr) {
-            KeepWideningAnchors(distribution, widening, *anchors);
-        }
-        if (side > 0) {
-            return QuantileOrder::Above;
-        }
-        return side < 0 ? QuantileOrder::Below : QuantileOrder::Equal;
+        insideMargin = true;
+        return SideByStoppedSearch(distribution, c, p, anchors);
     }
     return CompareByQuantile(distribution, c, p);
+}
+
+}  // namespace
+
+QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p,
+                                  WideningAnchors* anchors)
+{
+    bool insideMargin = false;
+    return CompareWithQuantileNoting(distribution, c, p, anchors, insideMargin);
+}
+
+// Near the root, once two evaluated steps in a row have fallen inside the margin, the next most
+// likely falls inside too: its Cdf at c, which would decide nothing, is then not evaluated, and
+// the stopped quantile search decides at once. At a quiet delta its outcome is the written
+// comparison's inside the margin or not (the search raises nothing there; see CompareWithQuantile
+// and Settle), so a step that would have fallen outside costs time, never the result.
+QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distribution,
+                                             Real delta)
+{
+    if (const std::optional<QuantileOrder> settled = Settle(distribution, delta)) {
+        return *settled;
+    }
+    distribution.SetParameters(df_, delta, 0);
+    if (insideMarginRun_ >= 2 && QuantileSearchIsQuiet(distribution, delta, c_, p_)) {
+        return SideByStoppedSearch(distribution, c_, p_, &anchors_);
+    }
+    bool insideMargin = false;
+    const QuantileOrder order =
+        CompareWithQuantileNoting(distribution, c_, p_, &anchors_, insideMargin);
+    insideMarginRun_ = insideMargin ? insideMarginRun_ + 1 : 0;
+    return order;
 }
 
 Real FindNoncentrality(Real df, Real c, Real p)

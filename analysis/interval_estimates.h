@@ -121,6 +121,7 @@ private:
     Certificate above_;
     Certificate below_;
     WideningAnchors anchors_;
+    int insideMarginRun_ = 0;  // evaluated steps in a row whose Cdf at c fell inside the margin
     int probes_ = 0;
 };
 
