@@ -1,10 +1,7 @@
 #include "analysis/interval_estimates.h"
 
-#include <atomic>
 #include <cmath>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 #include "analysis/elementary_probability.h"
 #include "stats/distrib.h"
@@ -565,13 +562,6 @@ Real FindNoncentrality(Real df, Real c, Real p)
     return SearchNoncentrality(distribution, compare);
 }
 
-namespace {
-
-// Thrown inside a search whose result is no longer wanted; caught where that search was started.
-struct SearchAbandoned {};
-
-// FindNoncentrality, given up (SearchAbandoned) at the next step of the search once abandon is
-// set. The steps before are exactly those of FindNoncentrality.
 Real FindNoncentralityUnless(Real df, Real c, Real p, const std::atomic<bool>& abandon)
 {
     tNon_central_t_distribution distribution(df, 1);
@@ -584,52 +574,6 @@ Real FindNoncentralityUnless(Real df, Real c, Real p, const std::atomic<bool>& a
                                    }
                                    return compare(d, delta);
                                });
-}
-
-// From this size of the observed value on, a search costs a millisecond or more (the series of
-// the non-central t grow with |delta|), far more than starting a thread.
-constexpr Real kConcurrentSearchSize = 100;
-
-}  // namespace
-
-NoncentralityPair FindNoncentralityPair(Real df, Real c)
-{
-    NoncentralityPair pair;
-    if (!(std::fabs(c) >= kConcurrentSearchSize)) {
-        pair.Lower = FindNoncentrality(df, c, 0.975L);
-        pair.Upper = FindNoncentrality(df, c, 0.025L);
-        return pair;
-    }
-    // The two searches share nothing (each has its own distribution object), so they run side by
-    // side and give what they give one after the other.
-    std::atomic<bool> abandon{false};
-    std::exception_ptr upperError;
-    std::thread upperSearch;
-    try {
-        upperSearch = std::thread([&] {
-            try {
-                pair.Upper = FindNoncentralityUnless(df, c, 0.025L, abandon);
-            } catch (const SearchAbandoned&) {
-            } catch (...) {
-                upperError = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {  // no thread to be had: one after the other
-        pair.Lower = FindNoncentrality(df, c, 0.975L);
-        pair.Upper = FindNoncentrality(df, c, 0.025L);
-        return pair;
-    }
-    try {
-        pair.Lower = FindNoncentrality(df, c, 0.975L);
-    } catch (...) {
-        // The search of the lower limit fails first, as it would alone: the other is not wanted.
-        abandon.store(true, std::memory_order_relaxed);
-        upperSearch.join();
-        throw;
-    }
-    upperSearch.join();
-    pair.UpperError = upperError;
-    return pair;
 }
 
 Real FindNoncentralityByQuantile(Real df, Real c, Real p)
@@ -648,10 +592,9 @@ double PercentFromNoncentrality(double delta, std::int32_t sampleSize, UserFeedb
     return StoreDouble(Real(NormalCdf(argument, feedback)) * 100);
 }
 
-PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback& feedback)
+PercentLimits IntervalFromPair(const NoncentralityPair& pair, std::int32_t sampleSize,
+                               UserFeedback& feedback)
 {
-    const Real df = Real(sampleSize) - 1;
-    const NoncentralityPair pair = FindNoncentralityPair(df, c);
     const double deltaLower = StoreDouble(pair.Lower);
     if (pair.UpperError) {
         std::rethrow_exception(pair.UpperError);
@@ -663,6 +606,11 @@ PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback
     limits.NoncentralityLower = deltaLower;
     limits.NoncentralityUpper = deltaUpper;
     return limits;
+}
+
+PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback& feedback)
+{
+    return IntervalFromPair(FindNoncentralityPair(Real(sampleSize) - 1, c), sampleSize, feedback);
 }
 
 }  // namespace peltaro

@@ -3,12 +3,13 @@
 // control population.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <optional>
 
 #include "analysis/extended.h"
+#include "analysis/noncentrality_searches.h"
 #include "analysis/user_feedback.h"
 #include "stats/non_central_t_distribution.h"
 
@@ -28,17 +29,12 @@ Real FindNoncentrality(Real df, Real c, Real p);
 // The same search, every comparison made by computing Quantile(p): the reference for the above.
 Real FindNoncentralityByQuantile(Real df, Real c, Real p);
 
-// The non-centralities of the two 95% limits for c: Lower = FindNoncentrality(df, c, 0.975) and
-// Upper = FindNoncentrality(df, c, 0.025), bit for bit. For a large |c| the two searches run on
-// two threads. An error of the first search is raised as it would be raised alone; an error of
-// the second is kept in UpperError (nothing else of the pair is then meaningful but Lower), so
-// that the caller raises it where the second search would have run.
-struct NoncentralityPair {
-    Real Lower = 0;
-    Real Upper = 0;
-    std::exception_ptr UpperError;
-};
-NoncentralityPair FindNoncentralityPair(Real df, Real c);
+// Thrown by FindNoncentralityUnless once its search is no longer wanted.
+struct SearchAbandoned {};
+
+// FindNoncentrality, given up (SearchAbandoned) at the next step of its search once abandon is
+// set; the steps before are exactly those of FindNoncentrality.
+Real FindNoncentralityUnless(Real df, Real c, Real p, const std::atomic<bool>& abandon);
 
 // Where c lies against Quantile(p) of a distribution.
 enum class QuantileOrder { Below, Equal, Above };
@@ -137,5 +133,10 @@ struct PercentLimits {
     double NoncentralityUpper = 0;  // delta_U
 };
 PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback& feedback);
+
+// The same from the two non-centralities found (an error of the upper search is raised here,
+// after the lower limit is stored).
+PercentLimits IntervalFromPair(const NoncentralityPair& pair, std::int32_t sampleSize,
+                               UserFeedback& feedback);
 
 }  // namespace peltaro

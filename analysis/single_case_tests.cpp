@@ -1,6 +1,9 @@
 #include "analysis/single_case_tests.h"
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "analysis/elementary_probability.h"
 #include "analysis/extended.h"
@@ -109,6 +112,14 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     const Real N = sampleSize;
     const Real r = record.CorrXY;
     AnalysisResult result;
+    // Observed values of the deficit intervals: the standardized deviation formed afresh in
+    // extended precision, not read back from the stored z score.
+    const Real cX = std::sqrt(N) * ((Real(record.PatientX) - record.MeanX) / record.SdX);
+    const Real cY = std::sqrt(N) * ((Real(record.PatientY) - record.MeanY) / record.SdY);
+    // The limit searches of every interval, started together where the first interval is due
+    // and taken in the written order.
+    const Real df = N - 1;
+    std::optional<NoncentralitySearches> searches;
 
     result.ZX = StoreDouble((Real(record.PatientX) - record.MeanX) / record.SdX);
     result.ZY = StoreDouble((Real(record.PatientY) - record.MeanY) / record.SdY);
@@ -127,7 +138,9 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
         // positive.
         const double sqrtV = StoreDouble(std::sqrt(V));
         const Real c = -(std::sqrt(N) * std::fabs(Real(D)) / sqrtV);
-        const PercentLimits limits = Ordered(IntervalFromObserved(c, sampleSize, feedback));
+        searches.emplace(df, std::vector<Real>{c, cX, cY});
+        const PercentLimits limits =
+            Ordered(IntervalFromPair(searches->Take(0), sampleSize, feedback));
         result.DiffLower = limits.Lower;
         result.DiffUpper = limits.Upper;
         result.HasDiffInterval = true;
@@ -143,16 +156,18 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     result.DeficitX = DeficitTest(record.PatientX, record.MeanX, record.SdX, sampleSize);
     result.DeficitY = DeficitTest(record.PatientY, record.MeanY, record.SdY, sampleSize);
 
-    // Observed values of the deficit intervals: the standardized deviation formed afresh in
-    // extended precision, not read back from the stored z score.
-    const Real cX = std::sqrt(N) * ((Real(record.PatientX) - record.MeanX) / record.SdX);
-    const PercentLimits limitsX = Ordered(IntervalFromObserved(cX, sampleSize, feedback));
+    if (!searches) {
+        searches.emplace(df, std::vector<Real>{cX, cY});
+    }
+    const std::size_t first = choice == TestChoice::Unstandardized ? 1 : 0;
+    const PercentLimits limitsX =
+        Ordered(IntervalFromPair(searches->Take(first), sampleSize, feedback));
     result.DeficitX.Lower = limitsX.Lower;
     result.DeficitX.Upper = limitsX.Upper;
     result.DeficitX.NoncentralityLower = limitsX.NoncentralityLower;
     result.DeficitX.NoncentralityUpper = limitsX.NoncentralityUpper;
-    const Real cY = std::sqrt(N) * ((Real(record.PatientY) - record.MeanY) / record.SdY);
-    const PercentLimits limitsY = Ordered(IntervalFromObserved(cY, sampleSize, feedback));
+    const PercentLimits limitsY =
+        Ordered(IntervalFromPair(searches->Take(first + 1), sampleSize, feedback));
     result.DeficitY.Lower = limitsY.Lower;
     result.DeficitY.Upper = limitsY.Upper;
     result.DeficitY.NoncentralityLower = limitsY.NoncentralityLower;

@@ -375,5 +375,49 @@ TEST(IntervalSearch, KnownWideningTestsFailWhenEvaluated)
     EXPECT_GT(nearKnown, cases / 4);
 }
 
+// Several intervals' searches started together on more threads than the pair needs: taken in
+// order, each pair is its two searches one after the other, bit for bit; a failing search is met
+// where the searches one after the other meet it, and the searches after it are given up.
+TEST(IntervalSearch, SearchesOfSeveralIntervalsAreTheSearchesInTurn)
+{
+    const std::vector<Real> observed = {150.0L, -3.0L, 20000.0L, -150.0L};
+    std::vector<Outcome> lower;
+    std::vector<Outcome> upper;
+    for (const Real c : observed) {
+        lower.push_back(peltaro::Run(FindNoncentrality, Observed{3, c}, 0.975L));
+        upper.push_back(peltaro::Run(FindNoncentrality, Observed{3, c}, 0.025L));
+    }
+    ASSERT_FALSE(lower[2].raised);
+    ASSERT_TRUE(upper[2].raised);  // the third value's upper search fails
+    for (const unsigned threads : {1U, 4U}) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads");
+        NoncentralitySearches searches(2.0L, observed, threads);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const NoncentralityPair pair = searches.Take(i);
+            EXPECT_EQ(pair.Lower, lower[i].delta);
+            if (i < 2) {
+                ASSERT_FALSE(pair.UpperError);
+                EXPECT_EQ(pair.Upper, upper[i].delta);
+            } else {
+                ASSERT_TRUE(pair.UpperError);
+                try {
+                    std::rethrow_exception(pair.UpperError);
+                } catch (const std::exception& e) {
+                    EXPECT_EQ(std::string(e.what()), upper[2].error);
+                }
+            }
+        }
+    }
+    // A failing lower search is raised when its value is taken, with the same text.
+    NoncentralitySearches failing(2.0L, {-20000.0L, 150.0L}, 4);
+    try {
+        failing.Take(0);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  peltaro::Run(FindNoncentrality, Observed{3, -20000.0L}, 0.975L).error);
+    }
+}
+
 }  // namespace
 }  // namespace peltaro
