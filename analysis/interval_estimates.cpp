@@ -90,9 +90,13 @@ Real SearchNoncentrality(tNon_central_t_distribution& distribution, Compare comp
 //   the arguments up to 2^31 against the C library's log-gamma finds at most half of L; its
 //   values enter the Poisson weights (one each, weights summing to at most 1/2 and 1), the
 //   incomplete beta front factors at k0 and the beta-term coefficients Ga, Gb (three each, their
-//   sums bounded by 1 and weighted by at most 1/2 and 1) and Phi(-d) (one): 13 L.
+//   sums bounded by 1 and weighted by at most 1/2 and 1) and Phi(-d) (one). Of these, LnGamma(h)
+//   (in the four front factors and coefficients, weights 1/2, 1, 1/2, 1) errs by at most L taken
+//   at h + 8, and Phi(-d), computed with LnGamma(1/2) and to a relative 5e-12, by at most L at
+//   8.5; the other 7.5 L are taken at s and 1.5 L more at s cover the roundings of the
+//   exponents of the weights and front factors: 9 L(s) + 3 L(h + 8) + L(8.5).
 // At the typical parameters the margin is about 6e-9 (Cdf values that close to p occur in a
-// few percent of the searches), at lambda = 2^31 about 1e-7.
+// few percent of the searches), at lambda = 2.4e8 about 4e-8, at lambda = 2^31 about 4e-7.
 constexpr Real kDensityBound = 0.398942280401432677940L;  // 1 / sqrt(2 pi)
 constexpr Real kComputedDensityBound = 0.5L;
 
@@ -105,7 +109,8 @@ Real LnGammaErrorBound(Real size)
 // E of the derivation above at lambda = delta^2 / 2 and h = nu / 2; it grows with lambda.
 Real CdfErrorBound(Real lambda, Real h)
 {
-    return 2e-11L + 2e-10L + 13.0L * LnGammaErrorBound(lambda + h + 8.0L);
+    return 2e-11L + 2e-10L + 9.0L * LnGammaErrorBound(lambda + h + 8.0L)
+        + 3.0L * LnGammaErrorBound(h + 8.0L) + LnGammaErrorBound(8.5L);
 }
 
 // S - E of the derivation: what the quantile's stopping adds to the Cdf's error.
