@@ -1,5 +1,6 @@
 #include "analysis/interval_estimates.h"
 
+#include <atomic>
 #include <cmath>
 #include <exception>
 
@@ -422,7 +423,6 @@ void SettlingComparison::LocateRoot(tNon_central_t_distribution& distribution)
     }
 }
 
-
 QuantileOrder CompareByQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)
 {
     const Real quantile = distribution.Quantile(p);
@@ -489,15 +489,14 @@ std::optional<QuantileOrder> DecideByCdf(const tNon_central_t_distribution& dist
     return DecideByCdfOrNote(distribution, c, p).order;
 }
 
+namespace {
+
 // Inside the margin, where the quantile's search raises nothing, the search runs as written but
 // stops as soon as its bracket, which always holds its result, leaves c outside (QuantileSide):
 // the outcome is the written comparison's, and the passes it leaves out could have raised
-// nothing (the argument above, on which the Cdf's decisions outside the margin rest too). Near the root at large non-centralities this saves about half the passes, which the
-// search otherwise spends settling its last digits on the rounding noise of the Cdf.
-namespace {
-
-// The quantile's search at the distribution's parameters, stopped once its bracket leaves c
-// outside: the written comparison's outcome wherever that search raises nothing.
+// nothing (the argument above, on which the Cdf's decisions outside the margin rest too). Near
+// the root at large non-centralities this saves about half the passes, which the search
+// otherwise spends settling its last digits on the rounding noise of the Cdf.
 QuantileOrder SideByStoppedSearch(const tNon_central_t_distribution& distribution, Real c, Real p,
                                   WideningAnchors* anchors)
 {
@@ -561,10 +560,8 @@ QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distri
 
 Real FindNoncentrality(Real df, Real c, Real p)
 {
-    tNon_central_t_distribution distribution(df, 1);
-    SettlingComparison compare(df, c, p);
-    compare.LocateRoot(distribution);
-    return SearchNoncentrality(distribution, compare);
+    static const std::atomic<bool> kNever{false};
+    return FindNoncentralityUnless(df, c, p, kNever);
 }
 
 Real FindNoncentralityUnless(Real df, Real c, Real p, const std::atomic<bool>& abandon)
