@@ -84,6 +84,93 @@ Real DensityUpwardRun(Real f, Real p, Real q, Real a, Real b, std::int64_t first
     return f;
 }
 
+// The running values of the Cdf series: weights P, Q (factor 1/2 included), R half the Poisson
+// mass not yet summed, incomplete beta values Ia, Ib and their differences Ga, Gb, the sum F.
+struct CdfRun {
+    Real p, q, r, ia, ib, ga, gb, f;
+};
+
+// The downward run of the Cdf series at y > 0 (CdfSeries) with the weights P, Q of each index read
+// in turn from `weights` instead of made by their recurrences; R is left as it is (the caller
+// takes it from the table).
+void CdfDownwardRunTabulated(CdfRun& run, const Real* weights, std::int64_t central,
+                             std::int64_t low, Real y, Real h, Real s)
+{
+    Real ia = run.ia, ib = run.ib, ga = run.ga, gb = run.gb, f = run.f;
+    for (std::int64_t j = central - 1; j >= low; --j, weights += 2) {
+        const Real jr = static_cast<Real>(j);
+        const Real p = weights[0];
+        const Real q = weights[1];
+        ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
+        gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+        ia = ia + ga;
+        ib = ib + gb;
+        f = f + s * p * ia + q * ib;
+    }
+    run.ia = ia;
+    run.ib = ib;
+    run.ga = ga;
+    run.gb = gb;
+    run.f = f;
+}
+
+// The plateau test of the Cdf's upward run (see CdfSeries): true once no later pass can change F.
+bool NoLaterPassCounts(Real f, Real p, Real q, Real ia, Real ib)
+{
+    constexpr Real kTailScale = 0x1p-68L;
+    constexpr Real kSmallestScaledF = 0x1p-16300L;
+    const Real absF = std::fabs(f);
+    const Real unseen = absF * kTailScale;
+    return absF >= kSmallestScaledF && p * (std::fabs(ia) + 1.0L) < unseen
+        && q * (std::fabs(ib) + 1.0L) < unseen;
+}
+
+// The upward run of the Cdf series (CdfSeries) over the passes j = first .. first + n - 1 with the
+// weights P, Q of each index read in turn from `weights`: true once the run has ended, otherwise
+// `run` holds the values after the last of these passes. The tabulated weights are never 0, so
+// the run's test for two vanished weights cannot hold here.
+bool CdfUpwardRunTabulated(CdfRun& run, const Real* weights, std::int64_t first, std::int64_t n,
+                           Real lambda, Real y, Real h, Real s)
+{
+    constexpr Real kLargest = std::numeric_limits<Real>::max();
+    Real r = run.r, ia = run.ia, ib = run.ib, ga = run.ga, gb = run.gb, f = run.f;
+    bool ended = false;
+    for (std::int64_t j = first; j < first + n; ++j, weights += 2) {
+        const Real jr = static_cast<Real>(j);
+        r = r - weights[0];
+        ia = ia - ga;
+        ib = ib - gb;
+        f = f + s * weights[0] * ia + weights[1] * ib;
+        ga = ga * y * (jr - 0.5L + h) / (jr + 0.5L);
+        gb = gb * y * (jr + h) / (jr + 1.0L);
+        const Real bound = (ia - ga) * r;
+        if (bound < 2.5e-12L) {
+            ended = true;
+            break;
+        }
+        // not NaN (the test above) and not beyond the largest finite value: finite
+        if (!(bound <= kLargest && std::fabs(f) <= kLargest)) {
+            RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
+        }
+        if ((j & 1023) == 0 && jr > lambda
+            && NoLaterPassCounts(f, weights[0], weights[1], ia, ib)) {
+            ended = true;
+            break;
+        }
+    }
+    if (!ended && n > 0) {  // the weights of the last pass, for the recurrences to go on from
+        run.p = weights[-2];
+        run.q = weights[-1];
+    }
+    run.r = r;
+    run.ia = ia;
+    run.ib = ib;
+    run.ga = ga;
+    run.gb = gb;
+    run.f = f;
+    return ended;
+}
+
 }  // namespace
 
 tNon_central_t_distribution::tNon_central_t_distribution(Real nu, Real delta)
@@ -192,7 +279,65 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
             std::exp(k0 * c.lnLambda - lambda - 0.5L * kLn2 - c.lnGammaThreeHalves);
     }
     series_ = c;
+    weights_.evaluations = 0;
+    weights_.built = false;
     return result;
+}
+
+// The table of the Cdf's weights (CdfSeries): P, Q of every index of the downward run with R
+// after it, and P, Q of the upward run's first indices, each made by the very recurrences of the
+// runs. Short series (below kShortestTabulated indices down) are cheap enough as they are. The
+// upward part covers as many indices as the downward one and 1024 more, beyond the end of an
+// ordinary upward run, and stops before a weight falls below 2^-16000 (so no tabulated weight is
+// 0); later passes go on by the recurrences.
+const tNon_central_t_distribution::WeightTable* tNon_central_t_distribution::TabulatedWeights()
+    const
+{
+    constexpr std::int64_t kShortestTabulated = 256;
+    constexpr Real kSmallestTabulated = 0x1p-16000L;
+    WeightTable& table = weights_;
+    if (table.built) {
+        return &table;
+    }
+    const SeriesConstants& c = series_;
+    const std::int64_t downward = std::int64_t{c.central} - c.low;
+    if (++table.evaluations < 2 || downward < kShortestTabulated) {
+        return nullptr;
+    }
+    const Real lambda = c.lambda;
+    const Real p0 = 0.5L * c.poissonWeight;
+    const Real q0 = 0.5L * c.d * c.halfNormalWeight;
+    table.down.clear();
+    table.down.reserve(static_cast<std::size_t>(2 * downward));
+    Real p = p0;
+    Real q = q0;
+    Real r = 0.5L - p;
+    for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * (jr + 1.0L) / lambda;
+        q = q * (jr + 1.5L) / lambda;
+        r = r - p;
+        table.down.push_back(p);
+        table.down.push_back(q);
+    }
+    table.massAfterDown = r;
+    const std::int64_t upward = downward + 1024;
+    table.up.clear();
+    table.up.reserve(static_cast<std::size_t>(2 * upward));
+    p = p0;
+    q = q0;
+    for (std::int64_t j = std::int64_t{c.central} + 1; j <= c.central + upward; ++j) {
+        const Real jr = static_cast<Real>(j);
+        p = p * lambda / jr;
+        q = q * lambda / (jr + 0.5L);
+        if (!(p >= kSmallestTabulated && q >= kSmallestTabulated)) {
+            break;
+        }
+        table.up.push_back(p);
+        table.up.push_back(q);
+    }
+    table.built = true;
+    return &table;
 }
 
 // The central terms of the Cdf series at the point with y = t^2 / (t^2 + nu): the incomplete beta
@@ -260,10 +405,16 @@ Real tNon_central_t_distribution::CdfSeries(Real t) const
     Real ga = central.ga;
     Real gb = central.gb;
     Real f = c.lowerTail + s * p * ia + q * ib;
+    const WeightTable* table = TabulatedWeights();
 
     // Downward run, k0 - 1 down to k_low. At y = 0 the differences stay as they are; the test is
     // made once, outside the run.
-    if (y > 0.0L) {
+    if (y > 0.0L && table != nullptr) {
+        CdfRun run{p, q, r, ia, ib, ga, gb, f};
+        CdfDownwardRunTabulated(run, table->down.data(), c.central, c.low, y, h, s);
+        r = table->massAfterDown;
+        f = run.f;
+    } else if (y > 0.0L) {
         for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
             const Real jr = static_cast<Real>(j);
             p = p * (jr + 1.0L) / lambda;
@@ -321,15 +472,31 @@ Real tNon_central_t_distribution::CdfSeries(Real t) const
     // relative rounding bounds above would not hold. Any pass at which the test holds is a valid
     // place to stop, so it is made only every 1024th pass: the ordinary run, a few dozen passes,
     // never pays for it, and a plateaued one runs at most 1023 passes too many.
-    constexpr Real kTailScale = 0x1p-68L;
-    constexpr Real kSmallestScaledF = 0x1p-16300L;
+    // With the weights tabulated, the first passes read them (CdfUpwardRunTabulated) and the
+    // recurrences go on from the last tabulated pair.
     p = 0.5L * c.poissonWeight;
     q = 0.5L * c.d * c.halfNormalWeight;
     ia = central.ia;
     ib = central.ib;
     ga = central.ga;
     gb = central.gb;
-    for (std::int64_t j = std::int64_t{c.central} + 1;; ++j) {
+    std::int64_t first = std::int64_t{c.central} + 1;
+    bool ended = false;
+    if (table != nullptr) {
+        const std::int64_t n = static_cast<std::int64_t>(table->up.size() / 2);
+        CdfRun run{p, q, r, ia, ib, ga, gb, f};
+        ended = CdfUpwardRunTabulated(run, table->up.data(), first, n, lambda, y, h, s);
+        p = run.p;
+        q = run.q;
+        r = run.r;
+        ia = run.ia;
+        ib = run.ib;
+        ga = run.ga;
+        gb = run.gb;
+        f = run.f;
+        first += n;
+    }
+    for (std::int64_t j = first; !ended; ++j) {
         const Real jr = static_cast<Real>(j);
         p = p * lambda / jr;
         q = q * lambda / (jr + 0.5L);
@@ -349,13 +516,8 @@ Real tNon_central_t_distribution::CdfSeries(Real t) const
         if (p == 0.0L && q == 0.0L) {
             break;
         }
-        if ((j & 1023) == 0 && jr > lambda) {
-            const Real absF = std::fabs(f);
-            const Real unseen = absF * kTailScale;
-            if (absF >= kSmallestScaledF && p * (std::fabs(ia) + 1.0L) < unseen
-                && q * (std::fabs(ib) + 1.0L) < unseen) {
-                break;
-            }
+        if ((j & 1023) == 0 && jr > lambda && NoLaterPassCounts(f, p, q, ia, ib)) {
+            break;
         }
     }
     if (!std::isfinite(f)) {

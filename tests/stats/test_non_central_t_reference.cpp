@@ -87,7 +87,8 @@ TEST(NonCentralTBits, AgreesWithThePlainSeriesForLargeNonCentralities)
 // For nu = 19 and delta = 6000 the computed Poisson weights sum to slightly less than 1, so the
 // plain upward run goes on until I_y(j + 1/2, nu/2) decays, millions of passes beyond lambda
 // (some 3e7 near the 97.5th percentile). The library's Cdf stops as soon as no later term can
-// change the sum; the value must be the same.
+// change the sum; the value must be the same, also when a second evaluation at the same
+// parameters reads the tabulated Poisson weights and goes on by the recurrences past their end.
 TEST(NonCentralTBits, TailCutOffGivesTheValueOfTheLongPlainRun)
 {
     struct Row {
@@ -106,7 +107,9 @@ TEST(NonCentralTBits, TailCutOffGivesTheValueOfTheLongPlainRun)
         reference.passLimit = 100000000;
         const Real expected = reference.Cdf(row.x);
         EXPECT_GT(reference.lastUpwardPasses, 1000000);  // the case the cut-off is about
-        EXPECT_EQ(tNon_central_t_distribution(19.0L, row.delta).Cdf(row.x), expected);
+        const tNon_central_t_distribution d(19.0L, row.delta);
+        EXPECT_EQ(d.Cdf(row.x), expected);
+        EXPECT_EQ(d.Cdf(row.x), expected) << "with the tabulated weights";
     }
 }
 
