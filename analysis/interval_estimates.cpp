@@ -255,6 +255,51 @@ WideningTests KnownWidenings(const tNon_central_t_distribution& distribution, Re
     return known;
 }
 
+// The pass anchors. Let an earlier search, at delta_a, have evaluated G_a = Cdf(x_a), with
+// |G_a - F(x_a; delta_a)| <= E_a; at the current delta, |G - F| <= E everywhere (the margin's
+// derivation; the searches concerned are quiet, so the Cdf at every point of theirs is finite and
+// raises nothing). With the bound of the near-side widening test,
+//   |G(x; delta) - G_a| <= E + E_a + (|x - x_a| + |delta - delta_a|) / sqrt(2 pi) =: s,
+// so where |G_a - p| > s, G(x; delta) - p has the sign of G_a - p and at least |G_a - p| - s in
+// size. The few roundings of forming these (|G_a - p| within u of itself, s within a few u) are
+// covered by 16u to spare on each side. Early passes of a search are alike from one non-centrality
+// of the interval search to the next, so their points and Cdf values nearly repeat.
+void PassAnchors::Start(const tNon_central_t_distribution& distribution, Real p)
+{
+    delta_ = distribution.NonCentrality;
+    error_ = CdfErrorBound(delta_ * delta_ / 2.0L, distribution.DegreesOfFreedom / 2.0L);
+    p_ = p;
+}
+
+Real PassAnchors::KnownExcess(Real x)
+{
+    const Real u = kUnitRoundoff;
+    Real best = 0.0L;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Anchor& a = anchors_[i];
+        const Real gap = a.cdf - p_;
+        const Real moved = kDensityBound * (std::fabs(x - a.point) + std::fabs(delta_ - a.delta));
+        const Real spread = (a.error + error_ + moved) * (1.0L + 16.0L * u);
+        const Real excess = (std::fabs(gap) - spread) * (1.0L - 16.0L * u);
+        if (std::isfinite(excess) && excess > std::fabs(best)) {
+            best = gap > 0.0L ? excess : -excess;
+        }
+    }
+    return best;
+}
+
+void PassAnchors::Evaluated(Real x, Real cdf)
+{
+    if (!std::isfinite(cdf)) {
+        return;
+    }
+    anchors_[next_] = Anchor{delta_, x, cdf, error_};
+    next_ = (next_ + 1) % kKept;
+    if (count_ < kKept) {
+        ++count_;
+    }
+}
+
 // The anchors of KnownWidenings from what a quantile search at the distribution's parameters
 // evaluated (the later anchor of a side replaces the earlier one).
 void KeepWideningAnchors(const tNon_central_t_distribution& distribution,
@@ -498,10 +543,13 @@ namespace {
 // the root at large non-centralities this saves about half the passes, which the search
 // otherwise spends settling its last digits on the rounding noise of the Cdf.
 QuantileOrder SideByStoppedSearch(const tNon_central_t_distribution& distribution, Real c, Real p,
-                                  WideningAnchors* anchors)
+                                  WideningAnchors* anchors, PassAnchors* passes)
 {
     WideningTests widening = KnownWidenings(distribution, p, anchors);
-    const int side = distribution.QuantileSide(p, c, &widening);
+    if (passes != nullptr) {
+        passes->Start(distribution, p);
+    }
+    const int side = distribution.QuantileSide(p, c, &widening, passes);
     if (anchors != nullptr) {
         KeepWideningAnchors(distribution, widening, *anchors);
     }
@@ -513,7 +561,8 @@ QuantileOrder SideByStoppedSearch(const tNon_central_t_distribution& distributio
 
 // CompareWithQuantile, telling whether the Cdf at c fell inside the margin.
 QuantileOrder CompareWithQuantileNoting(const tNon_central_t_distribution& distribution, Real c,
-                                        Real p, WideningAnchors* anchors, bool& insideMargin)
+                                        Real p, WideningAnchors* anchors, PassAnchors* passes,
+                                        bool& insideMargin)
 {
     insideMargin = false;
     const CdfDecision decided = DecideByCdfOrNote(distribution, c, p);
@@ -522,7 +571,7 @@ QuantileOrder CompareWithQuantileNoting(const tNon_central_t_distribution& distr
     }
     if (decided.quiet) {
         insideMargin = true;
-        return SideByStoppedSearch(distribution, c, p, anchors);
+        return SideByStoppedSearch(distribution, c, p, anchors, passes);
     }
     return CompareByQuantile(distribution, c, p);
 }
@@ -530,10 +579,10 @@ QuantileOrder CompareWithQuantileNoting(const tNon_central_t_distribution& distr
 }  // namespace
 
 QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p,
-                                  WideningAnchors* anchors)
+                                  WideningAnchors* anchors, PassAnchors* passes)
 {
     bool insideMargin = false;
-    return CompareWithQuantileNoting(distribution, c, p, anchors, insideMargin);
+    return CompareWithQuantileNoting(distribution, c, p, anchors, passes, insideMargin);
 }
 
 // Near the root, once two evaluated steps in a row have fallen inside the margin, the next most
@@ -549,11 +598,11 @@ QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distri
     }
     distribution.SetParameters(df_, delta, 0);
     if (insideMarginRun_ >= 2 && QuantileSearchIsQuiet(distribution, delta, c_, p_)) {
-        return SideByStoppedSearch(distribution, c_, p_, &anchors_);
+        return SideByStoppedSearch(distribution, c_, p_, &anchors_, &passes_);
     }
     bool insideMargin = false;
     const QuantileOrder order =
-        CompareWithQuantileNoting(distribution, c_, p_, &anchors_, insideMargin);
+        CompareWithQuantileNoting(distribution, c_, p_, &anchors_, &passes_, insideMargin);
     insideMarginRun_ = insideMargin ? insideMarginRun_ + 1 : 0;
     return order;
 }

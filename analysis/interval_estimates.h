@@ -3,8 +3,10 @@
 // control population.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -71,13 +73,44 @@ distrib::tContinuous_distribution::WideningTests KnownWidenings(
     const distrib::tNon_central_t_distribution& distribution, Real p,
     const WideningAnchors* anchors);
 
+// Cdf values that the quantile searches of one interval search (same degrees of freedom, c and p)
+// evaluated in their Newton passes, with their non-centralities and the Cdf's error bound there
+// (the latest kKept). At a pass of a later search, at a nearby non-centrality and a nearby point,
+// one of them may show Cdf(x) - p far enough from 0 to know its sign and a bound on its size (see
+// the .cpp); the pass then needs no Cdf when it is a bisection.
+class PassAnchors final : public distrib::tContinuous_distribution::PassKnowledge {
+public:
+    // The search about to run, at the distribution's parameters, for Quantile(p); the search must
+    // be one that raises nothing (the quiet searches of CompareWithQuantile).
+    void Start(const distrib::tNon_central_t_distribution& distribution, Real p);
+    Real KnownExcess(Real x) override;
+    void Evaluated(Real x, Real cdf) override;
+
+    static constexpr std::size_t kKept = 32;
+
+private:
+    struct Anchor {
+        Real delta = 0;
+        Real point = 0;
+        Real cdf = 0;
+        Real error = 0;
+    };
+    std::array<Anchor, kKept> anchors_{};
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+    Real delta_ = 0;
+    Real error_ = 0;
+    Real p_ = 0;
+};
+
 // DecideByCdf, or where it decides nothing the quantile's search (stopped as soon as its bracket
 // leaves c outside, where that search can raise nothing; see the .cpp): always the outcome of
 // CompareByQuantile.
 // With anchors, the widening tests known to fail are not evaluated, and what the search evaluated
-// becomes the anchors for the next call.
+// becomes the anchors for the next call; with passes, likewise for the Cdf of its Newton passes.
 QuantileOrder CompareWithQuantile(const distrib::tNon_central_t_distribution& distribution, Real c,
-                                  Real p, WideningAnchors* anchors = nullptr);
+                                  Real p, WideningAnchors* anchors = nullptr,
+                                  PassAnchors* passes = nullptr);
 
 // The comparison of FindNoncentrality for one (df, c, p). LocateRoot finds, with a few Cdf
 // evaluations, a non-centrality delta_a where Cdf(c) lies above p and one, delta_b, where it lies
@@ -117,6 +150,7 @@ private:
     Certificate above_;
     Certificate below_;
     WideningAnchors anchors_;
+    PassAnchors passes_;
     int insideMarginRun_ = 0;  // evaluated steps in a row whose Cdf at c fell inside the margin
     int probes_ = 0;
 };

@@ -141,10 +141,11 @@ Real tContinuous_distribution::Quantile(Real p) const
 // remaining passes do. The test reads the bracket only and changes nothing the search computes.
 // It is made as soon as a pass's Cdf has fixed the new bracket, before the Density of that pass,
 // which serves only the step to the next point.
-int tContinuous_distribution::QuantileSide(Real p, Real x, WideningTests* widening) const
+int tContinuous_distribution::QuantileSide(Real p, Real x, WideningTests* widening,
+                                           PassKnowledge* passes) const
 {
     int side = 0;
-    const Real quantile = SearchQuantile(p, &x, &side, widening);
+    const Real quantile = SearchQuantile(p, &x, &side, widening, passes);
     if (side != 0) {
         return side;
     }
@@ -155,7 +156,8 @@ int tContinuous_distribution::QuantileSide(Real p, Real x, WideningTests* wideni
 }
 
 Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* side,
-                                              WideningTests* widening) const
+                                              WideningTests* widening,
+                                              PassKnowledge* passes) const
 {
     CheckBound(1302, p, 0.0L);
     if (NearlyEqual(p, 0.0L)) {
@@ -227,17 +229,47 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     Real xold;
     do {
         xold = x;
-        const Real f = Cdf(x) - p;
-        if (watched != nullptr && std::isfinite(f)) {
-            // The bracket this pass makes from f alone; the density only chooses the next point.
-            const Real nextLo = f <= 0.0L ? x : lo;
-            const Real nextHi = f >= 0.0L ? x : hi;
-            if (*watched < nextLo || *watched > nextHi) {
+        // A pass whose Cdf is known to lie |e| or more from p on a known side (PassKnowledge):
+        // the bracket end that sign sets, the Density, and then either the bisection that
+        // (hi - lo) d <= 2 |e| <= |2 f| makes certain, or the Cdf after all.
+        const Real known = passes != nullptr ? passes->KnownExcess(x) : 0.0L;
+        Real d = 0.0L;
+        if (known != 0.0L) {
+            const Real nextLo = known < 0.0L ? x : lo;
+            const Real nextHi = known > 0.0L ? x : hi;
+            if (watched != nullptr && (*watched < nextLo || *watched > nextHi)) {
                 *side = *watched < nextLo ? -1 : 1;
                 return x;
             }
+            d = Density(x);
+            if (!std::isfinite(d)) {
+                RaiseArithmeticFailure(d);
+            }
+            lo = nextLo;
+            hi = nextHi;
+            if (!((hi - lo) * d > 2.0L * std::fabs(known))) {
+                x = (lo + hi) / 2.0L;
+                continue;
+            }
         }
-        const Real d = Density(x);
+        const Real cdf = Cdf(x);
+        const Real f = cdf - p;
+        if (passes != nullptr) {
+            passes->Evaluated(x, cdf);
+        }
+        if (known == 0.0L) {
+            if (watched != nullptr && std::isfinite(f)) {
+                // The bracket this pass makes from f alone; the density only chooses the next
+                // point.
+                const Real nextLo = f <= 0.0L ? x : lo;
+                const Real nextHi = f >= 0.0L ? x : hi;
+                if (*watched < nextLo || *watched > nextHi) {
+                    *side = *watched < nextLo ? -1 : 1;
+                    return x;
+                }
+            }
+            d = Density(x);
+        }
         if (!(std::isfinite(f) && std::isfinite(d))) {
             RaiseArithmeticFailure(std::isfinite(f) ? d : f);
         }

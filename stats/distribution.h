@@ -102,7 +102,23 @@ public:
         Real lower = 0;  // Mean - w
         Real cdfAtLower = 0;
     };
-    int QuantileSide(Real p, Real x, WideningTests* widening = nullptr) const;
+
+    // What a caller knows of the Cdf at the points of the search's Newton passes. Before a pass
+    // evaluates Cdf(x), KnownExcess(x) may answer e != 0: a promise that the Cdf as computed at x
+    // is finite, raises nothing, and that Cdf(x) - p lies on the side of 0 of e's sign, at least
+    // |e| from 0. The pass then sets its bracket end by that sign and takes the Density first;
+    // when (hi - lo) Density(x) <= 2 |e| (so the pass is a bisection whatever the exact Cdf) it
+    // moves to the midpoint without evaluating the Cdf at all; otherwise it evaluates the Cdf and
+    // goes on as written. Every Cdf the search evaluates in its Newton phase is reported to
+    // Evaluated. 0 promises nothing.
+    class PassKnowledge {
+    public:
+        virtual ~PassKnowledge() = default;
+        virtual Real KnownExcess(Real x) = 0;
+        virtual void Evaluated(Real x, Real cdf) = 0;
+    };
+    int QuantileSide(Real p, Real x, WideningTests* widening = nullptr,
+                     PassKnowledge* passes = nullptr) const;
 
 protected:
     tContinuous_distribution() = default;
@@ -111,7 +127,7 @@ private:
     // Quantile's search; with watched, it stops once *watched lies outside the bracket and stores
     // the side in *side (left unchanged when the search runs to its end).
     Real SearchQuantile(Real p, const Real* watched, int* side,
-                        WideningTests* widening = nullptr) const;
+                        WideningTests* widening = nullptr, PassKnowledge* passes = nullptr) const;
 };
 
 }  // namespace distrib

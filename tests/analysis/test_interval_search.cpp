@@ -375,6 +375,77 @@ TEST(IntervalSearch, KnownWideningTestsFailWhenEvaluated)
     EXPECT_GT(nearKnown, cases / 4);
 }
 
+// The quantile search told the sign of Cdf(x) - p at some of its Newton passes by the Cdf values
+// of a search at a nearby non-centrality (PassAnchors): every claim holds when that Cdf is
+// evaluated after all, the search ends on the side it ends on untold, and at ordinary parameters
+// it is told at most of the passes where it was going to bisect.
+class CheckedPasses final : public distrib::tContinuous_distribution::PassKnowledge {
+public:
+    CheckedPasses(PassAnchors& anchors, const distrib::tNon_central_t_distribution& d, Real p)
+        : anchors_(anchors), d_(d), p_(p)
+    {
+    }
+    Real KnownExcess(Real x) override
+    {
+        const Real e = anchors_.KnownExcess(x);
+        if (e != 0.0L) {
+            ++claims;
+            const Real excess = d_.Cdf(x) - p_;
+            EXPECT_TRUE(e > 0.0L ? excess >= e : excess <= e)
+                << "claimed " << static_cast<double>(e) << ", evaluated "
+                << static_cast<double>(excess) << " at " << static_cast<double>(x);
+        }
+        return e;
+    }
+    void Evaluated(Real x, Real cdf) override
+    {
+        ++evaluations;
+        anchors_.Evaluated(x, cdf);
+    }
+    int claims = 0;
+    int evaluations = 0;
+
+private:
+    PassAnchors& anchors_;
+    const distrib::tNon_central_t_distribution& d_;
+    Real p_;
+};
+
+TEST(IntervalSearch, KnownPassSidesHoldWhenEvaluated)
+{
+    std::mt19937_64 random(8086);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int claims = 0;
+    int evaluations = 0;
+    for (int i = 0; i < kBoundaryCases / 10; ++i) {
+        const Real nu = std::floor(std::pow(10.0L, 6.3L * unit(random))) + 1.0L;
+        const Real delta =
+            (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, -2.0L + 5.0L * unit(random));
+        const Real step = delta * std::pow(10.0L, -9.0L + 6.0L * unit(random));
+        for (const Real p : {0.975L, 0.025L, 0.75L, 0.5L}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "nu " << static_cast<double>(nu) << " delta "
+                         << static_cast<double>(delta) << " step " << static_cast<double>(step)
+                         << " p " << static_cast<double>(p));
+            // The anchors: what a search at delta evaluated (c at its quantile: inside the
+            // margin, so the search runs).
+            const distrib::tNon_central_t_distribution at(nu, delta);
+            const Real c = at.Quantile(p);
+            PassAnchors anchors;
+            CompareWithQuantile(at, c, p, nullptr, &anchors);
+            const distrib::tNon_central_t_distribution d(nu, delta + step);
+            const int untold = d.QuantileSide(p, c);
+            anchors.Start(d, p);
+            CheckedPasses checked(anchors, d, p);
+            EXPECT_EQ(d.QuantileSide(p, c, nullptr, &checked), untold);
+            claims += checked.claims;
+            evaluations += checked.evaluations;
+        }
+    }
+    // Most claims come with the search's early bisections; far fewer Cdf evaluations remain.
+    EXPECT_GT(claims, evaluations / 2);
+}
+
 // Several intervals' searches started together on more threads than the pair needs: taken in
 // order, each pair is its two searches one after the other, bit for bit; a failing search is met
 // where the searches one after the other meet it, and the searches after it are given up.
