@@ -49,6 +49,11 @@ Real tDistribution::Density(Real) const
     return 0.0L;
 }
 
+bool tDistribution::DensityCertainlyAtMost(Real, Real) const
+{
+    return false;
+}
+
 Real tDistribution::PointProbability(Real) const
 {
     return 0.0L;
@@ -230,8 +235,9 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     do {
         xold = x;
         // A pass whose Cdf is known to lie |e| or more from p on a known side (PassKnowledge):
-        // the bracket end that sign sets, the Density, and then either the bisection that
-        // (hi - lo) d <= 2 |e| <= |2 f| makes certain, or the Cdf after all.
+        // the bracket end that sign sets, then either the bisection that (hi - lo) d <= 2 |e| <=
+        // |2 f| makes certain (shown from a bound on the Density, or from its value), or the Cdf
+        // after all.
         const Real known = passes != nullptr ? passes->KnownExcess(x) : 0.0L;
         Real d = 0.0L;
         if (known != 0.0L) {
@@ -241,13 +247,21 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
                 *side = *watched < nextLo ? -1 : 1;
                 return x;
             }
+            lo = nextLo;
+            hi = nextHi;
+            // A Density certainly at most `limit` makes (hi - lo) d <= 2 |e| (checked as rounded)
+            // without evaluating it.
+            const Real excess2 = 2.0L * std::fabs(known);
+            const Real limit = excess2 / (hi - lo) * (1.0L - 0x1p-60L);
+            if (!((hi - lo) * limit > excess2) && DensityCertainlyAtMost(x, limit)) {
+                x = (lo + hi) / 2.0L;
+                continue;
+            }
             d = Density(x);
             if (!std::isfinite(d)) {
                 RaiseArithmeticFailure(d);
             }
-            lo = nextLo;
-            hi = nextHi;
-            if (!((hi - lo) * d > 2.0L * std::fabs(known))) {
+            if (!((hi - lo) * d > excess2)) {
                 x = (lo + hi) / 2.0L;
                 continue;
             }

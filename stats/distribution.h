@@ -47,6 +47,9 @@ public:
     // SupportLower <= x <= SupportUpper.
     virtual bool InSupport(Real x) const;
     virtual Real Density(Real x) const;           // 0 in the base
+    // True only when Density(x), as computed, is certainly at most bound; false in the base and
+    // wherever a class cannot show it more cheaply than by evaluating the Density.
+    virtual bool DensityCertainlyAtMost(Real x, Real bound) const;
     virtual Real PointProbability(Real x) const;  // 0 in the base
     // P(X <= x): 0 below the support, 1 at or above SupportUpper, else through
     // IntervalProbability(SupportLower, x).
@@ -106,11 +109,12 @@ public:
     // What a caller knows of the Cdf at the points of the search's Newton passes. Before a pass
     // evaluates Cdf(x), KnownExcess(x) may answer e != 0: a promise that the Cdf as computed at x
     // is finite, raises nothing, and that Cdf(x) - p lies on the side of 0 of e's sign, at least
-    // |e| from 0. The pass then sets its bracket end by that sign and takes the Density first;
-    // when (hi - lo) Density(x) <= 2 |e| (so the pass is a bisection whatever the exact Cdf) it
-    // moves to the midpoint without evaluating the Cdf at all; otherwise it evaluates the Cdf and
-    // goes on as written. Every Cdf the search evaluates in its Newton phase is reported to
-    // Evaluated. 0 promises nothing.
+    // |e| from 0; and that the search raises nothing at all. The pass then sets its bracket end by
+    // that sign; when (hi - lo) Density(x) <= 2 |e| (so the pass is a bisection whatever the
+    // exact Cdf), shown by DensityCertainlyAtMost or by the Density's value, it moves to the
+    // midpoint without evaluating the Cdf at all; otherwise it evaluates the Cdf and goes on as
+    // written. Every Cdf the search evaluates in its Newton phase is reported to Evaluated.
+    // 0 promises nothing.
     class PassKnowledge {
     public:
         virtual ~PassKnowledge() = default;

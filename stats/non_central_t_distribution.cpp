@@ -543,15 +543,16 @@ Real tNon_central_t_distribution::Cdf(Real x) const
 
 // The derivative of the Cdf series at t != 0: half the derivatives A, B of I_y(j + 1/2, h) and
 // I_y(j + 1, h) with respect to t, weighted by the Poisson terms without the factor 1/2.
-Real tNon_central_t_distribution::DensitySeries(Real t) const
+tNon_central_t_distribution::DensityStart tNon_central_t_distribution::DensityStartAt(Real t) const
 {
     const SeriesConstants& c = series_;
-    const Real lambda = c.lambda;
     const Real h = c.h;
     const Real nu = DegreesOfFreedom;
-    const Real t2 = t * t;
+    DensityStart start;
+    start.t2 = t * t;
+    const Real t2 = start.t2;
     const Real y = t2 / (t2 + nu);
-    const Real s = t >= 0.0L ? 1.0L : -1.0L;
+    start.s = t >= 0.0L ? 1.0L : -1.0L;
     const Real oneMinusY = 1.0L - y;
     const Real lnY = std::log(y);
     const Real lnOneMinusY = std::log(oneMinusY);
@@ -560,18 +561,33 @@ Real tNon_central_t_distribution::DensitySeries(Real t) const
     const Real sq = (t2 + nu) * (t2 + nu);
     const Real powerOfOneMinusY =
         detail::UncheckedRealPowerFromLog(oneMinusY, c.exponentHMinusOne, lnOneMinusY);
-    Real p = c.poissonWeight;
-    Real q = c.d * c.halfNormalWeight;
-    Real a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
-                               detail::UncheckedRealPowerFromLog(y, c.exponentHalfBelow, lnY),
-                               powerOfOneMinusY, k0 - 0.5L, h - 1.0L, lnY, lnOneMinusY)
+    start.p = c.poissonWeight;
+    start.q = c.d * c.halfNormalWeight;
+    start.a = BetaTermPrefactor(c.aCoefficient, c.aLogCoefficient,
+                                detail::UncheckedRealPowerFromLog(y, c.exponentHalfBelow, lnY),
+                                powerOfOneMinusY, k0 - 0.5L, h - 1.0L, lnY, lnOneMinusY)
         * nu / sq * t;
-    Real b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
-                               detail::UncheckedRealPowerFromLog(y, c.exponentCentral, lnY),
-                               powerOfOneMinusY, k0, h - 1.0L, lnY, lnOneMinusY)
+    start.b = BetaTermPrefactor(c.bCoefficient, c.bLogCoefficient,
+                                detail::UncheckedRealPowerFromLog(y, c.exponentCentral, lnY),
+                                powerOfOneMinusY, k0, h - 1.0L, lnY, lnOneMinusY)
         * nu / sq * t;
+    return start;
+}
+
+Real tNon_central_t_distribution::DensitySeries(Real t) const
+{
+    const SeriesConstants& c = series_;
+    const Real lambda = c.lambda;
+    const Real h = c.h;
+    const Real nu = DegreesOfFreedom;
+    const DensityStart start = DensityStartAt(t);
+    const Real t2 = start.t2;
+    const Real s = start.s;
+    Real p = start.p;
+    Real q = start.q;
+    Real a = start.a;
+    Real b = start.b;
     Real f = s * p * a + q * b;
-    const Real p0 = p, q0 = q, a0 = a, b0 = b;
 
     // Downward run, k0 - 1 down to k_low.
     for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
@@ -585,7 +601,101 @@ Real tNon_central_t_distribution::DensitySeries(Real t) const
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
     }
-    return DensityUpwardRun(f, p0, q0, a0, b0, std::int64_t{c.central} + 1, lambda, h, nu, t2, s);
+    return DensityUpwardRun(f, start.p, start.q, start.a, start.b, std::int64_t{c.central} + 1,
+                            lambda, h, nu, t2, s);
+}
+
+// A bound on the Density as computed at t != 0 from the first passes of its two runs, made by the
+// very recurrences of DensitySeries and DensityUpwardRun (so the same weights and terms), and a
+// geometric bound on all later terms. Down from index j, the ratio of the next term P A to this
+// one is (j/lambda) ((t^2 + nu)/t^2) (j - 1/2)/(j - 1/2 + h), of Q B (j + 1/2)/lambda times
+// ((t^2 + nu)/t^2) j/(j + h); up from index j, (lambda/(j + 1)) (t^2/(t^2 + nu)) (j + 1/2 + h)/
+// (j + 1/2) and (lambda/(j + 3/2)) (t^2/(t^2 + nu)) (j + 1 + h)/(j + 1). Each factor falls as the
+// run goes on, so once both ratios of a side are below 1 the rest of that side is at most its last
+// terms times rho / (1 - rho), rho enlarged by 64 units of roundoff for the roundings of the
+// recurrences (at most seven per term) and of rho itself. The computed Density sums, with
+// rounding, some of these terms (the downward run to k_low, the upward one to its stop): at most
+// the sum of all their sizes times 1 + m u for m passes, and the window's own sum errs likewise;
+// 2^-18 covers both for any number of passes a run could make. The windows grow by kChunk passes
+// on each side until the bound is shown or both ratios stay at 1 or more far beyond the centre.
+bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) const
+{
+    constexpr std::int64_t kChunk = 2048;
+    constexpr Real kRatioSlack = 1.0L + 64.0L * 0x1p-64L;
+    if (NearlyEqual(NonCentrality, 0.0L) || !InSupport(x) || !series_.ready
+        || !(bound >= 0.0L)) {
+        return false;
+    }
+    const Real t = NonCentrality < 0.0L ? -x : x;
+    if (t == 0.0L) {
+        return false;
+    }
+    const SeriesConstants& c = series_;
+    const Real lambda = c.lambda;
+    const Real h = c.h;
+    const Real nu = DegreesOfFreedom;
+    const DensityStart start = DensityStartAt(t);
+    const Real t2 = start.t2;
+    Real pd = start.p, qd = start.q, ad = start.a, bd = start.b;
+    Real pu = start.p, qu = start.q, au = start.a, bu = start.b;
+    std::int64_t jd = c.central;  // the last index of each window
+    std::int64_t ju = c.central;
+    Real sum = std::fabs(start.p * start.a) + std::fabs(start.q * start.b);
+    const std::int64_t farthest = c.central + 4 * (std::int64_t{c.central} - c.low) + 4 * kChunk;
+    while (ju < farthest) {
+        for (std::int64_t k = 0; k < kChunk && jd > c.low; ++k) {
+            --jd;
+            const Real jr = static_cast<Real>(jd);
+            pd = pd * (jr + 1.0L) / lambda;
+            qd = qd * (jr + 1.5L) / lambda;
+            ad = ad * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
+            bd = bd * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
+            sum = sum + std::fabs(pd * ad) + std::fabs(qd * bd);
+        }
+        for (std::int64_t k = 0; k < kChunk; ++k) {
+            ++ju;
+            const Real jr = static_cast<Real>(ju);
+            pu = pu * lambda / jr;
+            qu = qu * lambda / (jr + 0.5L);
+            au = t2 * au / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
+            bu = t2 * bu / (t2 + nu) * (jr + h) / jr;
+            sum = sum + std::fabs(pu * au) + std::fabs(qu * bu);
+        }
+        if (!std::isfinite(sum)) {
+            return false;
+        }
+        Real rest = 0.0L;
+        if (jd > c.low) {
+            const Real j = static_cast<Real>(jd);
+            const Real rhoA = j / lambda * ((t2 + nu) / t2) * ((j - 0.5L) / (j - 0.5L + h))
+                * kRatioSlack;
+            const Real rhoB =
+                (j + 0.5L) / lambda * ((t2 + nu) / t2) * (j / (j + h)) * kRatioSlack;
+            if (!(rhoA < 1.0L && rhoB < 1.0L)) {
+                continue;
+            }
+            rest = rest + std::fabs(pd * ad) * rhoA / (1.0L - rhoA)
+                + std::fabs(qd * bd) * rhoB / (1.0L - rhoB);
+        }
+        const Real j = static_cast<Real>(ju);
+        const Real rhoA = lambda / (j + 1.0L) * (t2 / (t2 + nu)) * ((j + 0.5L + h) / (j + 0.5L))
+            * kRatioSlack;
+        const Real rhoB = lambda / (j + 1.5L) * (t2 / (t2 + nu)) * ((j + 1.0L + h) / (j + 1.0L))
+            * kRatioSlack;
+        if (!(rhoA < 1.0L && rhoB < 1.0L)) {
+            continue;
+        }
+        rest = rest + std::fabs(pu * au) * rhoA / (1.0L - rhoA)
+            + std::fabs(qu * bu) * rhoB / (1.0L - rhoB);
+        const Real total = (sum + rest) * (1.0L + 0x1p-18L);
+        if (std::isfinite(total) && total <= bound) {
+            return true;
+        }
+        if (start.s > 0.0L && sum > bound) {
+            return false;  // the window's own terms already exceed it
+        }
+    }
+    return false;
 }
 
 // At t = 0 only the term j = 0 counts (A vanishes for every other index, B for all): the series

@@ -23,6 +23,9 @@ public:
     bool SetParameters(Real p1, Real p2, Real p3) override;
     Real Density(Real x) const override;
     Real Cdf(Real x) const override;
+    // From the first passes of the Density's series and a geometric bound on the rest (see the
+    // .cpp); false wherever that does not show it, or at t = 0.
+    bool DensityCertainlyAtMost(Real x, Real bound) const override;
     bool HasMean() const override;      // nu > 1
     bool HasVariance() const override;  // nu > 2
     Real Mean() const override;         // delta sqrt(nu/2) Gamma((nu-1)/2) / Gamma(nu/2)
@@ -92,6 +95,17 @@ private:
     };
     const CentralBetaTerms& CentralTerms(Real y) const;
     Real CdfSeries(Real t) const;
+    // The terms of the Density series at k0 for t != 0: weights P, Q without the factor 1/2 and
+    // A, B, with t^2 and the sign s of t.
+    struct DensityStart {
+        Real t2 = 0;
+        Real s = 0;
+        Real p = 0;
+        Real q = 0;
+        Real a = 0;
+        Real b = 0;
+    };
+    DensityStart DensityStartAt(Real t) const;
     Real DensitySeries(Real t) const;
 
     // The Poisson weights P, Q of the Cdf series (factor 1/2 included) at the indices the two runs
