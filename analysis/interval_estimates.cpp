@@ -264,15 +264,22 @@ WideningTests KnownWidenings(const tNon_central_t_distribution& distribution, Re
 // size. The few roundings of forming these (|G_a - p| within u of itself, s within a few u) are
 // covered by 16u to spare on each side. Early passes of a search are alike from one non-centrality
 // of the interval search to the next, so their points and Cdf values nearly repeat.
+// Below lambda = 1024 (a series of fewer than 256 downward indices) a Cdf costs about as much as
+// the scan of the anchors, which are then neither kept nor consulted.
 void PassAnchors::Start(const tNon_central_t_distribution& distribution, Real p)
 {
     delta_ = distribution.NonCentrality;
-    error_ = CdfErrorBound(delta_ * delta_ / 2.0L, distribution.DegreesOfFreedom / 2.0L);
+    const Real lambda = delta_ * delta_ / 2.0L;
+    active_ = lambda >= 1024.0L;
+    error_ = active_ ? CdfErrorBound(lambda, distribution.DegreesOfFreedom / 2.0L) : 0.0L;
     p_ = p;
 }
 
 Real PassAnchors::KnownExcess(Real x)
 {
+    if (!active_) {
+        return 0.0L;
+    }
     const Real u = kUnitRoundoff;
     Real best = 0.0L;
     for (std::size_t i = 0; i < count_; ++i) {
@@ -290,7 +297,7 @@ Real PassAnchors::KnownExcess(Real x)
 
 void PassAnchors::Evaluated(Real x, Real cdf)
 {
-    if (!std::isfinite(cdf)) {
+    if (!active_ || !std::isfinite(cdf)) {
         return;
     }
     anchors_[next_] = Anchor{delta_, x, cdf, error_};

@@ -77,7 +77,8 @@ distrib::tContinuous_distribution::WideningTests KnownWidenings(
 // evaluated in their Newton passes, with their non-centralities and the Cdf's error bound there
 // (the latest kKept). At a pass of a later search, at a nearby non-centrality and a nearby point,
 // one of them may show Cdf(x) - p far enough from 0 to know its sign and a bound on its size (see
-// the .cpp); the pass then needs no Cdf when it is a bisection.
+// the .cpp); the pass then needs no Cdf when it is a bisection. Only at non-centralities whose
+// Cdf series is long (lambda >= 1024).
 class PassAnchors final : public distrib::tContinuous_distribution::PassKnowledge {
 public:
     // The search about to run, at the distribution's parameters, for Quantile(p); the search must
@@ -98,6 +99,7 @@ private:
     std::array<Anchor, kKept> anchors_{};
     std::size_t count_ = 0;
     std::size_t next_ = 0;
+    bool active_ = false;
     Real delta_ = 0;
     Real error_ = 0;
     Real p_ = 0;

@@ -1,5 +1,6 @@
 #include "stats/non_central_t_distribution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -616,11 +617,12 @@ Real tNon_central_t_distribution::DensitySeries(Real t) const
 // recurrences (at most seven per term) and of rho itself. The computed Density sums, with
 // rounding, some of these terms (the downward run to k_low, the upward one to its stop): at most
 // the sum of all their sizes times 1 + m u for m passes, and the window's own sum errs likewise;
-// 2^-18 covers both for any number of passes a run could make. The windows grow by kChunk passes
-// on each side until the bound is shown or both ratios stay at 1 or more far beyond the centre.
+// 2^-18 covers both for any number of passes a run could make. The windows grow by a 64th of
+// the downward run on each side until the bound is shown or both ratios stay at 1 or more far
+// beyond the centre; series of fewer than 256 downward indices are left to the Density.
 bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) const
 {
-    constexpr std::int64_t kChunk = 2048;
+    constexpr std::int64_t kShortestBounded = 256;
     constexpr Real kRatioSlack = 1.0L + 64.0L * 0x1p-64L;
     if (NearlyEqual(NonCentrality, 0.0L) || !InSupport(x) || !series_.ready
         || !(bound >= 0.0L)) {
@@ -631,6 +633,11 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
         return false;
     }
     const SeriesConstants& c = series_;
+    const std::int64_t downward = std::int64_t{c.central} - c.low;
+    if (downward < kShortestBounded) {
+        return false;  // a short series: the Density itself costs little more than the bound
+    }
+    const std::int64_t chunk = std::max<std::int64_t>(64, downward / 64);
     const Real lambda = c.lambda;
     const Real h = c.h;
     const Real nu = DegreesOfFreedom;
@@ -641,9 +648,9 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
     std::int64_t jd = c.central;  // the last index of each window
     std::int64_t ju = c.central;
     Real sum = std::fabs(start.p * start.a) + std::fabs(start.q * start.b);
-    const std::int64_t farthest = c.central + 4 * (std::int64_t{c.central} - c.low) + 4 * kChunk;
+    const std::int64_t farthest = c.central + 4 * downward + 4 * chunk;
     while (ju < farthest) {
-        for (std::int64_t k = 0; k < kChunk && jd > c.low; ++k) {
+        for (std::int64_t k = 0; k < chunk && jd > c.low; ++k) {
             --jd;
             const Real jr = static_cast<Real>(jd);
             pd = pd * (jr + 1.0L) / lambda;
@@ -652,7 +659,7 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
             bd = bd * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
             sum = sum + std::fabs(pd * ad) + std::fabs(qd * bd);
         }
-        for (std::int64_t k = 0; k < kChunk; ++k) {
+        for (std::int64_t k = 0; k < chunk; ++k) {
             ++ju;
             const Real jr = static_cast<Real>(ju);
             pu = pu * lambda / jr;

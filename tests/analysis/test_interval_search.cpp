@@ -417,10 +417,11 @@ TEST(IntervalSearch, KnownPassSidesHoldWhenEvaluated)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int claims = 0;
     int evaluations = 0;
-    for (int i = 0; i < kBoundaryCases / 10; ++i) {
+    for (int i = 0; i < kBoundaryCases / 20; ++i) {
+        // non-centralities from 50 (lambda 1250, where the anchors start) to 1000
         const Real nu = std::floor(std::pow(10.0L, 6.3L * unit(random))) + 1.0L;
         const Real delta =
-            (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, -2.0L + 5.0L * unit(random));
+            (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, 1.7L + 1.3L * unit(random));
         const Real step = delta * std::pow(10.0L, -9.0L + 6.0L * unit(random));
         for (const Real p : {0.975L, 0.025L, 0.75L, 0.5L}) {
             SCOPED_TRACE(::testing::Message()

@@ -134,36 +134,40 @@ TEST(NonCentralT, DensityIsTheDerivativeOfTheDistributionFunction)
     }
 }
 
-// DensityCertainlyAtMost bounds the Density as computed: never true below it, and true a tenth
-// above it within two standard deviations on the side of 0 of delta (where the series' terms do
-// not cancel), at small and large non-centralities.
+// DensityCertainlyAtMost bounds the Density as computed: never true below it, and, for the long
+// series it serves (lambda of a thousand and more), true a tenth above it within two standard
+// deviations on the side of 0 of delta (where the series' terms do not cancel).
 TEST(NonCentralT, DensityBoundHoldsAndIsTight)
 {
     struct Row {
         Real nu;
         Real delta;
     };
-    const Row rows[] = {{3.0L, 2.0L},       {19.0L, -6.0L},      {19.0L, 600.0L},
-                        {49.0L, 1000.0L},   {300.0L, -40.0L},    {5298.0L, 21838.0L},
+    const Row rows[] = {{3.0L, 2.0L},       {19.0L, -6.0L},      {300.0L, -40.0L},
+                        {19.0L, 600.0L},    {49.0L, -1000.0L},   {5298.0L, 21838.0L},
                         {5298.0L, -3000.0L}, {999998.0L, 500.0L}};
     int shown = 0;
     int asked = 0;
     for (const Row& row : rows) {
         const tNon_central_t_distribution d(row.nu, row.delta);
+        const bool longSeries = row.delta * row.delta / 2.0L >= 1100.0L;
         const Real mean = d.Mean();
         const Real spread = row.nu > 2.0L ? d.StdDev() : 1.0L;
         for (int k = -6; k <= 6; ++k) {
             const Real x = mean + spread * static_cast<Real>(k) / 2.0L;
             const Real density = d.Density(x);
             SCOPED_TRACE(testing::Message() << "nu " << static_cast<double>(row.nu) << " delta "
-                                   << static_cast<double>(row.delta) << " x "
-                                   << static_cast<double>(x));
+                                            << static_cast<double>(row.delta) << " x "
+                                            << static_cast<double>(x));
             EXPECT_FALSE(d.DensityCertainlyAtMost(x, density * (1.0L - 0x1p-50L)));
             EXPECT_FALSE(d.DensityCertainlyAtMost(x, -1.0L));
+            if (!longSeries || x * row.delta <= 0.0L) {
+                continue;
+            }
             ++asked;
             if (d.DensityCertainlyAtMost(x, density * 1.1L)) {
                 ++shown;
-            } else if (std::abs(k) <= 4 && x * row.delta > 0.0L) {
+            } else if (std::abs(k) <= 4) {
                 ADD_FAILURE() << "not shown a tenth above the Density within 2 standard deviations";
             }
         }
