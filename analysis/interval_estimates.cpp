@@ -261,9 +261,10 @@ WideningTests KnownWidenings(const tNon_central_t_distribution& distribution, Re
 // raises nothing). With the bound of the near-side widening test,
 //   |G(x; delta) - G_a| <= E + E_a + (|x - x_a| + |delta - delta_a|) / sqrt(2 pi) =: s,
 // so where |G_a - p| > s, G(x; delta) - p has the sign of G_a - p and at least |G_a - p| - s in
-// size. The few roundings of forming these (|G_a - p| within u of itself, s within a few u) are
-// covered by 16u to spare on each side. Early passes of a search are alike from one non-centrality
-// of the interval search to the next, so their points and Cdf values nearly repeat.
+// size. The roundings of forming these are covered with room: the computed |G_a - p| (within u of
+// the exact difference) is taken 4u smaller, s is taken 16u larger (a handful of operations), and
+// the difference, rounded once more, 4u smaller again. Early passes of a search are alike from one
+// non-centrality of the interval search to the next, so their points and Cdf values nearly repeat.
 // Below lambda = 1024 (a series of fewer than 256 downward indices) a Cdf costs about as much as
 // the scan of the anchors, which are then neither kept nor consulted.
 void PassAnchors::Start(const tNon_central_t_distribution& distribution, Real p)
@@ -287,7 +288,7 @@ Real PassAnchors::KnownExcess(Real x)
         const Real gap = a.cdf - p_;
         const Real moved = kDensityBound * (std::fabs(x - a.point) + std::fabs(delta_ - a.delta));
         const Real spread = (a.error + error_ + moved) * (1.0L + 16.0L * u);
-        const Real excess = (std::fabs(gap) - spread) * (1.0L - 16.0L * u);
+        const Real excess = (std::fabs(gap) * (1.0L - 4.0L * u) - spread) * (1.0L - 4.0L * u);
         if (std::isfinite(excess) && excess > std::fabs(best)) {
             best = gap > 0.0L ? excess : -excess;
         }
