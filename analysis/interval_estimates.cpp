@@ -158,6 +158,17 @@ bool QuantileSearchIsQuiet(const tNon_central_t_distribution& distribution, Real
 // The unit roundoff of the extended reals.
 constexpr Real kUnitRoundoff = 0x1p-64L;
 
+// How far the Cdf as computed at the point x and non-centrality delta (error bound `error`) can lie
+// from a value G_a computed at x_a and delta_a (error bound errorA): the exact F moves by at most
+// 1/sqrt(2 pi) per unit of point and of non-centrality (see KnownWidenings), so
+//   |G(x; delta) - G_a| <= error + errorA + (|x - x_a| + |delta - delta_a|) / sqrt(2 pi),
+// taken 16 units of roundoff larger for the few roundings of forming it.
+Real SpreadFromAnchor(Real x, Real delta, Real error, Real xA, Real deltaA, Real errorA)
+{
+    const Real moved = kDensityBound * (std::fabs(x - xA) + std::fabs(delta - deltaA));
+    return (errorA + error + moved) * (1.0L + 16.0L * kUnitRoundoff);
+}
+
 }  // namespace
 
 // The quantile's search starts from the bracket Mean -+ w, w = 2 StdDev, and first tests
@@ -243,10 +254,8 @@ WideningTests KnownWidenings(const tNon_central_t_distribution& distribution, Re
     const Real end = upperTail ? mean + w : mean - w;  // as the search forms them
     const Real gap = upperTail ? anchor.cdf - p : p - anchor.cdf;
     const Real error = CdfErrorBound(delta * delta / 2.0L, nu / 2.0L);
-    const Real moved =
-        kDensityBound * (std::fabs(end - anchor.point) + std::fabs(delta - anchor.delta));
-    const bool nearSide =
-        std::isfinite(gap) && gap > (anchor.error + error + moved) * (1.0L + 16.0L * u);
+    const bool nearSide = std::isfinite(gap)
+        && gap > SpreadFromAnchor(end, delta, error, anchor.point, anchor.delta, anchor.error);
     if (upperTail) {
         known.upwardFails = nearSide;
     } else {
@@ -286,8 +295,7 @@ Real PassAnchors::KnownExcess(Real x)
     for (std::size_t i = 0; i < count_; ++i) {
         const Anchor& a = anchors_[i];
         const Real gap = a.cdf - p_;
-        const Real moved = kDensityBound * (std::fabs(x - a.point) + std::fabs(delta_ - a.delta));
-        const Real spread = (a.error + error_ + moved) * (1.0L + 16.0L * u);
+        const Real spread = SpreadFromAnchor(x, delta_, error_, a.point, a.delta, a.error);
         const Real excess = (std::fabs(gap) * (1.0L - 4.0L * u) - spread) * (1.0L - 4.0L * u);
         if (std::isfinite(excess) && excess > std::fabs(best)) {
             best = gap > 0.0L ? excess : -excess;

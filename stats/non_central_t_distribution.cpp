@@ -91,13 +91,12 @@ struct CdfRun {
     Real p, q, r, ia, ib, ga, gb, f;
 };
 
-// The downward run of the Cdf series at y > 0 (CdfSeries) with the weights P, Q of each index read
-// in turn from `weights` instead of made by their recurrences; R is left as it is (the caller
-// takes it from the table).
-void CdfDownwardRunTabulated(CdfRun& run, const Real* weights, std::int64_t central,
-                             std::int64_t low, Real y, Real h, Real s)
+// The downward run of the Cdf series at y > 0 (CdfSeries) from the values at k0, with the weights
+// P, Q of each index read in turn from `weights` instead of made by their recurrences: the sum F
+// after it (the upward run starts again from k0, and R after it is tabulated).
+Real CdfDownwardRunTabulated(const Real* weights, std::int64_t central, std::int64_t low, Real y,
+                             Real h, Real s, Real ia, Real ib, Real ga, Real gb, Real f)
 {
-    Real ia = run.ia, ib = run.ib, ga = run.ga, gb = run.gb, f = run.f;
     for (std::int64_t j = central - 1; j >= low; --j, weights += 2) {
         const Real jr = static_cast<Real>(j);
         const Real p = weights[0];
@@ -108,11 +107,7 @@ void CdfDownwardRunTabulated(CdfRun& run, const Real* weights, std::int64_t cent
         ib = ib + gb;
         f = f + s * p * ia + q * ib;
     }
-    run.ia = ia;
-    run.ib = ib;
-    run.ga = ga;
-    run.gb = gb;
-    run.f = f;
+    return f;
 }
 
 // The plateau test of the Cdf's upward run (see CdfSeries): true once no later pass can change F.
@@ -411,10 +406,9 @@ Real tNon_central_t_distribution::CdfSeries(Real t) const
     // Downward run, k0 - 1 down to k_low. At y = 0 the differences stay as they are; the test is
     // made once, outside the run.
     if (y > 0.0L && table != nullptr) {
-        CdfRun run{p, q, r, ia, ib, ga, gb, f};
-        CdfDownwardRunTabulated(run, table->down.data(), c.central, c.low, y, h, s);
+        f = CdfDownwardRunTabulated(table->down.data(), c.central, c.low, y, h, s, ia, ib, ga, gb,
+                                    f);
         r = table->massAfterDown;
-        f = run.f;
     } else if (y > 0.0L) {
         for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
             const Real jr = static_cast<Real>(j);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include <vector>
 
 #include "stats/distribution.h"
 #include "stats/numeric_detail.h"
@@ -108,19 +107,18 @@ private:
     DensityStart DensityStartAt(Real t) const;
     Real DensitySeries(Real t) const;
 
-    // The Poisson weights P, Q of the Cdf series (factor 1/2 included) at the indices the two runs
-    // visit, as their recurrences make them at the current parameters; the Density's weights are
-    // exactly twice these. They depend on nu and delta alone, so a search that evaluates many
-    // points at one non-centrality reads them instead of repeating two divisions per index.
+    // The Poisson weights P, Q of the Cdf series (factor 1/2 included) at the indices its two runs
+    // visit, as their recurrences make them at the current parameters. They depend on nu and delta
+    // alone, so a search that evaluates many points at one non-centrality reads them instead of
+    // repeating two divisions per index.
     struct WeightTable {
-        int evaluations = 0;    // series evaluations since the parameters were set
+        int evaluations = 0;     // Cdf evaluations since the parameters were set
         bool built = false;
-        bool refused = false;   // a weight left the range where doubling it is exact
-        std::vector<Real> down; // P, Q for j = k0 - 1 down to k_low
-        Real massAfterDown = 0; // R after the downward run
-        std::vector<Real> up;   // P, Q, R for j = k0 + 1 upwards, as far as tabulated
+        std::vector<Real> down;  // P, Q for j = k0 - 1 down to k_low
+        Real massAfterDown = 0;  // R after the downward run
+        std::vector<Real> up;    // P, Q for j = k0 + 1 upwards, as far as tabulated
     };
-    // Counts a series evaluation; the table from the second one on, built then, for series long
+    // Counts a Cdf evaluation; the table from the second one on (built then) for series long
     // enough to repay it; nothing otherwise.
     const WeightTable* TabulatedWeights() const;
 
