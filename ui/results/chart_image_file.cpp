@@ -15,7 +15,7 @@ namespace peltaro {
 
 namespace {
 
-[[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+[[noreturn]] void FailPicture(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
 QByteArray SvgBytes(QWidget& widget, const QString& title)
 {
@@ -28,7 +28,7 @@ QByteArray SvgBytes(QWidget& widget, const QString& title)
     generator.setTitle(title);
     QPainter painter;
     if (!painter.begin(&generator))
-        Fail(QStringLiteral("The picture could not be drawn"));
+        FailPicture(QStringLiteral("The picture could not be drawn"));
     widget.render(&painter);
     painter.end();
     return buffer.data();
@@ -39,7 +39,7 @@ QByteArray PngBytes(QWidget& widget)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!widget.grab().toImage().save(&buffer, "PNG"))
-        Fail(QStringLiteral("The picture could not be encoded"));
+        FailPicture(QStringLiteral("The picture could not be encoded"));
     return buffer.data();
 }
 

@@ -1,0 +1,55 @@
+# Precompiled Qt headers. Almost all the compile time of a Qt source file goes into parsing Qt's
+# headers; parsing them once per build and loading the result in every Qt source file cuts the
+# build of the window program to a fraction (README: "How long the commands take").
+#
+# peltaro_qt_pch(TARGET) precompiles the Qt headers of the windows for TARGET.
+# peltaro_qt_test_pch(TARGET) makes TARGET (a QtTest program) reuse one header precompiled with
+# QtTest's, so the many small test programs share a single precompiled header.
+# -DPELTARO_PCH=OFF builds without them (for checking that every file includes what it uses).
+option(PELTARO_PCH "Precompile the Qt headers of the Qt targets" ON)
+
+set(PELTARO_QT_PCH_HEADERS
+    <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDateTime> <QtCore/QDir>
+    <QtCore/QEvent> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QLocale> <QtCore/QObject>
+    <QtCore/QPointer> <QtCore/QString> <QtCore/QStringList>
+    <QtGui/QFont> <QtGui/QFontMetricsF> <QtGui/QGuiApplication> <QtGui/QImage>
+    <QtGui/QKeyEvent> <QtGui/QPainter> <QtGui/QScreen> <QtGui/QTextCursor>
+    <QtGui/QTextDocument>
+    <QtWidgets/QApplication> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMainWindow>
+    <QtWidgets/QMenu> <QtWidgets/QMenuBar> <QtWidgets/QPlainTextEdit> <QtWidgets/QPushButton>
+    <QtWidgets/QRadioButton> <QtWidgets/QWidget>)
+
+function(peltaro_qt_pch target)
+    if(PELTARO_PCH)
+        target_precompile_headers(${target} PRIVATE ${PELTARO_QT_PCH_HEADERS})
+    endif()
+endfunction()
+
+# peltaro_qt_unity(TARGET BATCH) compiles TARGET's sources BATCH at a time as one file each (a
+# unity build), so the Qt headers are loaded once per batch instead of once per file. Names at
+# file scope (anonymous namespaces included) must then differ between the files of a target.
+# -DPELTARO_UNITY=OFF compiles file by file.
+option(PELTARO_UNITY "Compile the sources of the Qt libraries in batches (unity build)" ON)
+function(peltaro_qt_unity target batch)
+    if(PELTARO_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    endif()
+endfunction()
+
+# The QtTest programs: one header precompiled in a small object library that links what every
+# window test links (same compile options and definitions, so the header is valid for them all).
+function(peltaro_qt_test_pch target)
+    if(NOT PELTARO_PCH)
+        return()
+    endif()
+    if(NOT TARGET peltaro_qt_test_pch)
+        file(WRITE ${PROJECT_BINARY_DIR}/qt_test_pch.cpp
+             "// Carries the precompiled header shared by the QtTest programs.\n")
+        add_library(peltaro_qt_test_pch OBJECT ${PROJECT_BINARY_DIR}/qt_test_pch.cpp)
+        target_link_libraries(peltaro_qt_test_pch PRIVATE peltaro_ui peltaro_test_support
+                                                          Qt6::Test peltaro_warnings)
+        target_precompile_headers(peltaro_qt_test_pch PRIVATE
+            ${PELTARO_QT_PCH_HEADERS} <QtTest/QTest> <QtTest/QSignalSpy>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM peltaro_qt_test_pch)
+endfunction()
