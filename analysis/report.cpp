@@ -32,7 +32,9 @@ std::string FormatInputLine(const std::string& caption, const std::string& text)
     if (colon == std::string::npos) {
         return " Unnamed input X = " + caption + text;
     }
-    return " " + trimmed.substr(0, colon) + "= " + text;
+    std::string line = " ";
+    line.append(trimmed, 0, colon).append("= ").append(text);
+    return line;
 }
 
 std::vector<std::string> BuildReportLines(const ComputeRequest& request,

@@ -118,11 +118,17 @@ const char* TestName(TestChoice choice)
 std::string MessageColumn(const CaseOutcome& outcome)
 {
     std::string text;
+    const auto append = [&text](const std::string& message) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += MessageLine(message);
+    };
     for (const std::string& warning : outcome.warnings) {
-        text += (text.empty() ? "" : " ") + MessageLine(warning);
+        append(warning);
     }
     if (!outcome.reason.empty()) {
-        text += (text.empty() ? "" : " ") + MessageLine(outcome.reason);
+        append(outcome.reason);
     }
     return text;
 }

@@ -4,7 +4,7 @@
 #
 # peltaro_qt_pch(TARGET) precompiles the Qt headers of the windows for TARGET.
 # peltaro_qt_test_pch(TARGET) makes TARGET (a QtTest program) reuse one header precompiled with
-# QtTest's, so the many small test programs share a single precompiled header.
+# QtTest's, so the small test programs of one folder share a single precompiled header.
 # -DPELTARO_PCH=OFF builds without them (for checking that every file includes what it uses).
 option(PELTARO_PCH "Precompile the Qt headers of the Qt targets" ON)
 
@@ -36,20 +36,23 @@ function(peltaro_qt_unity target batch)
     endif()
 endfunction()
 
-# The QtTest programs: one header precompiled in a small object library that links what every
-# window test links (same compile options and definitions, so the header is valid for them all).
+# The QtTest programs: one header per folder, precompiled in a small object library that links
+# what every window test links (same compile options and definitions, so the header is valid for
+# them all; QtTest defines the folder itself, QT_TESTCASE_BUILDDIR, hence one per folder).
 function(peltaro_qt_test_pch target)
     if(NOT PELTARO_PCH)
         return()
     endif()
-    if(NOT TARGET peltaro_qt_test_pch)
-        file(WRITE ${PROJECT_BINARY_DIR}/qt_test_pch.cpp
-             "// Carries the precompiled header shared by the QtTest programs.\n")
-        add_library(peltaro_qt_test_pch OBJECT ${PROJECT_BINARY_DIR}/qt_test_pch.cpp)
-        target_link_libraries(peltaro_qt_test_pch PRIVATE peltaro_ui peltaro_test_support
-                                                          Qt6::Test peltaro_warnings)
-        target_precompile_headers(peltaro_qt_test_pch PRIVATE
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "peltaro_qt_pch_${folder}" carrier)
+    if(NOT TARGET ${carrier})
+        set(source ${CMAKE_CURRENT_BINARY_DIR}/${carrier}.cpp)
+        file(WRITE ${source} "// Carries the precompiled header shared by this folder's tests.\n")
+        add_library(${carrier} OBJECT ${source})
+        target_link_libraries(${carrier} PRIVATE peltaro_ui peltaro_test_support Qt6::Test
+                                                 peltaro_warnings)
+        target_precompile_headers(${carrier} PRIVATE
             ${PELTARO_QT_PCH_HEADERS} <QtTest/QTest> <QtTest/QSignalSpy>)
     endif()
-    target_precompile_headers(${target} REUSE_FROM peltaro_qt_test_pch)
+    target_precompile_headers(${target} REUSE_FROM ${carrier})
 endfunction()

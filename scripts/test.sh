@@ -16,8 +16,10 @@ export QT_QPA_PLATFORM=offscreen
 "$root/scripts/build.sh" "$root/build" "${release_args[@]}"
 ctest --test-dir "$root/build" --output-on-failure --timeout 900 --parallel "$jobs"
 
+# Assertions on; -O1 (the sanitizers' own advice: the checks stay, the tests run several times
+# faster than at -O0) and line tables only (-g1), enough for the sanitizers' stack traces.
 "$root/scripts/build.sh" "$root/build-asan" -DPELTARO_SANITIZE=ON -DPELTARO_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_BUILD_TYPE=Debug
+    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -58,7 +58,13 @@ public:
             Unexpected(QStringLiteral("save dialog proposing \"%1\"").arg(proposal));
             return std::nullopt;
         }
-        std::optional<QString> answer = std::move(saveAnswers.front());
+        // The name is moved out of the queue as a QString: moving the whole optional makes
+        // GCC 12 warn of a QString that may be used uninitialized.
+        if (!saveAnswers.front()) {
+            saveAnswers.pop_front();
+            return std::nullopt;
+        }
+        QString answer = std::move(*saveAnswers.front());
         saveAnswers.pop_front();
         return answer;
     }
