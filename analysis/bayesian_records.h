@@ -15,7 +15,7 @@ enum class AnalysisMethod { Frequentist, Bayesian };
 
 // The prior of the Bayesian discrepancy test. Calibrated: its error rates are the nominal ones
 // (inverse-Wishart with nu = N - k - 2 and a scale shrunk by (N - k - 2) / (N - k - 1), each
-// draw kept with probability sqrt(1 - rho^2)). Standard: the Jeffreys-type prior, nu = N - k.
+// draw kept with probability sqrt(1 - rho^2)). Standard: the non-informative prior, nu = N - k.
 enum class BayesPrior { Calibrated, Standard };
 
 struct BayesSettings {
@@ -85,10 +85,14 @@ struct BayesianAnalysis {
     BayesSettings Settings;
     TestChoice Choice = TestChoice::RevisedStandardized;
     int CovariateCount = 0;
-    // The patient's squared Mahalanobis distance from the controls' covariate means, and whether
-    // it lies beyond the 99.9% point of chi-square with k degrees of freedom.
+    // The squared distance of the patient's covariates from the controls' means in the metric of
+    // their covariance, (c - c_bar)' S_CC^-1 (c - c_bar), and whether it lies beyond the 99.9%
+    // point of chi-square with k degrees of freedom.
     double CovariateDistance = 0;
     bool CovariatesUnusual = false;
+    // The scores predicted for the patient from the covariates (the control means for k = 0).
+    double PredictedX = 0;
+    double PredictedY = 0;
     BayesDeficitResult DeficitX;
     BayesDeficitResult DeficitY;
     BayesDiscrepancyResult Discrepancy;

@@ -318,6 +318,8 @@ BayesianAnalysis ComputeBayesianAnalysis(const CaseRecord& record, TestChoice ch
     analysis.CovariateCount = k;
     analysis.CovariateDistance = modelXY.Distance;
     analysis.CovariatesUnusual = k > 0 && modelXY.Distance > ChiSquare999(k);
+    analysis.PredictedX = modelXY.Predicted[0];
+    analysis.PredictedY = modelXY.Predicted[1];
     analysis.DeficitX = BayesianDeficit(record.PatientX, modelX, settings, control);
     analysis.DeficitY = BayesianDeficit(record.PatientY, modelY, settings, control);
     analysis.Discrepancy =

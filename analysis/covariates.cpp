@@ -122,7 +122,7 @@ ConditionalModel ConditionOnCovariates(std::span<const TaskStatistics> tasks, do
         if (!CholeskyInPlace(scc)) {
             throw BayesianRefusal(NotPositiveDefinite("di covarianza delle covariate"));
         }
-        // w = L^-1 (c - c_bar): its squared length is the Mahalanobis distance, and
+        // w = L^-1 (c - c_bar): its squared length is (c - c_bar)' S_CC^-1 (c - c_bar), and
         // B'(c - c_bar) = (L^-1 S_CT)' w.
         std::vector<double> w(k);
         for (std::size_t j = 0; j < k; ++j) {
