@@ -80,9 +80,13 @@ void CheckBayesSettings(const BayesSettings& settings)
     }
 }
 
-BayesDeficitResult BayesianDeficit(double patient, const ConditionalModel& model,
-                                   const BayesSettings& settings,
-                                   const montecarlo::RunControl& control)
+namespace {
+
+// The deficit test with `sample` as the room for the M draws of z_i (resized to M; its
+// contents are overwritten).
+BayesDeficitResult DeficitRun(double patient, const ConditionalModel& model,
+                              const BayesSettings& settings, const montecarlo::RunControl& control,
+                              std::vector<double>& sample)
 {
     const int k = model.CovariateCount;
     const std::int32_t sampleSize = model.SampleSize;
@@ -114,20 +118,20 @@ BayesDeficitResult BayesianDeficit(double patient, const ConditionalModel& model
     const std::int64_t m = settings.Iterations;
     const double scale = (static_cast<double>(sampleSize) - 1) * model.Variance[0];
     const double degrees = nu;
-    std::vector<double> z(static_cast<std::size_t>(m));
-    std::vector<double> p(static_cast<std::size_t>(m));
+    std::vector<double>& z = sample;
+    z.resize(static_cast<std::size_t>(m));
+    std::array<montecarlo::BlockSums, montecarlo::kBlockCount> sumsP{};
     montecarlo::RunBlocks(m, settings.Seed, control,
-                          [&](BlockVariates& variates, int, std::int64_t i) {
+                          [&](BlockVariates& variates, int block, std::int64_t i) {
                               const double sigma2 = scale / variates.ChiSquare(degrees);
                               const double mu = predicted + std::sqrt(h * sigma2) * variates.Normal();
                               const double zi = (patient - mu) / std::sqrt(sigma2);
                               z[static_cast<std::size_t>(i)] = zi;
-                              p[static_cast<std::size_t>(i)] = Phi(zi);
+                              sumsP[static_cast<std::size_t>(block)].Add(Phi(zi));
                           });
-    const montecarlo::MeanEstimate meanP = montecarlo::SampleMean(p);
+    const montecarlo::MeanEstimate meanP = montecarlo::MeanOfBlocks(sumsP, m);
     result.SimulatedPercent = 100 * meanP.mean;
     result.SimulatedPercentMcse = 100 * meanP.mcse;
-    p = std::vector<double>();
     const std::vector<montecarlo::QuantileEstimate> limits = montecarlo::SampleQuantiles(z, kLimits);
     result.ZLower = limits[0].value;
     result.ZUpper = limits[1].value;
@@ -138,10 +142,12 @@ BayesDeficitResult BayesianDeficit(double patient, const ConditionalModel& model
     return result;
 }
 
-BayesDiscrepancyResult BayesianDiscrepancy(double patientX, double patientY,
-                                           const ConditionalModel& model, TestChoice choice,
-                                           const BayesSettings& settings,
-                                           const montecarlo::RunControl& control)
+// The discrepancy test with `sample` as the room for the M draws of z*_i.
+BayesDiscrepancyResult DiscrepancyRun(double patientX, double patientY,
+                                      const ConditionalModel& model, TestChoice choice,
+                                      const BayesSettings& settings,
+                                      const montecarlo::RunControl& control,
+                                      std::vector<double>& sample)
 {
     const int k = model.CovariateCount;
     const std::int32_t sampleSize = model.SampleSize;
@@ -191,8 +197,9 @@ BayesDiscrepancyResult BayesianDiscrepancy(double patientX, double patientY,
     const double degrees = nu;
     const double sqrtH = std::sqrt(model.Leverage);
     const bool standardized = choice == TestChoice::RevisedStandardized;
-    std::vector<double> zStar(static_cast<std::size_t>(m));
-    std::vector<double> q(static_cast<std::size_t>(m));
+    std::vector<double>& zStar = sample;
+    zStar.resize(static_cast<std::size_t>(m));
+    std::array<montecarlo::BlockSums, montecarlo::kBlockCount> sumsQ{};
     std::array<BlockDraws, montecarlo::kBlockCount> blockDraws{};
     std::atomic<std::int64_t> flushedDraws{0};
     const auto tooManyDraws = [] {
@@ -255,7 +262,7 @@ BayesDiscrepancyResult BayesianDiscrepancy(double patientX, double patientY,
             zi = ((x - muX) - (y - muY)) / std::sqrt(s11 + s22 - 2 * s12);
         }
         zStar[static_cast<std::size_t>(i)] = zi;
-        q[static_cast<std::size_t>(i)] = Phi(-side * zi);
+        sumsQ[b].Add(Phi(-side * zi));
     });
     std::int64_t draws = 0;
     for (const BlockDraws& counts : blockDraws) {
@@ -267,8 +274,7 @@ BayesDiscrepancyResult BayesianDiscrepancy(double patientX, double patientY,
     result.Draws = draws;
     result.Acceptance = static_cast<double>(m) / static_cast<double>(draws);
 
-    const montecarlo::MeanEstimate meanQ = montecarlo::SampleMean(q);
-    q = std::vector<double>();
+    const montecarlo::MeanEstimate meanQ = montecarlo::MeanOfBlocks(sumsQ, m);
     result.MeanQ = meanQ.mean;
     result.Percent = 100 * meanQ.mean;
     result.PTwoTailed = result.Z == 0 ? 1 : std::min(1.0, 2 * meanQ.mean);
@@ -284,6 +290,25 @@ BayesDiscrepancyResult BayesianDiscrepancy(double patientX, double patientY,
     result.PercentLower = std::min(fromLower, fromUpper);
     result.PercentUpper = std::max(fromLower, fromUpper);
     return result;
+}
+
+}  // namespace
+
+BayesDeficitResult BayesianDeficit(double patient, const ConditionalModel& model,
+                                   const BayesSettings& settings,
+                                   const montecarlo::RunControl& control)
+{
+    std::vector<double> sample;
+    return DeficitRun(patient, model, settings, control, sample);
+}
+
+BayesDiscrepancyResult BayesianDiscrepancy(double patientX, double patientY,
+                                           const ConditionalModel& model, TestChoice choice,
+                                           const BayesSettings& settings,
+                                           const montecarlo::RunControl& control)
+{
+    std::vector<double> sample;
+    return DiscrepancyRun(patientX, patientY, model, choice, settings, control, sample);
 }
 
 BayesianAnalysis ComputeBayesianAnalysis(const CaseRecord& record, TestChoice choice,
@@ -320,10 +345,12 @@ BayesianAnalysis ComputeBayesianAnalysis(const CaseRecord& record, TestChoice ch
     analysis.CovariatesUnusual = k > 0 && modelXY.Distance > ChiSquare999(k);
     analysis.PredictedX = modelXY.Predicted[0];
     analysis.PredictedY = modelXY.Predicted[1];
-    analysis.DeficitX = BayesianDeficit(record.PatientX, modelX, settings, control);
-    analysis.DeficitY = BayesianDeficit(record.PatientY, modelY, settings, control);
-    analysis.Discrepancy =
-        BayesianDiscrepancy(record.PatientX, record.PatientY, modelXY, choice, settings, control);
+    // One room for the draws of the three runs: it is allocated and touched once.
+    std::vector<double> sample;
+    analysis.DeficitX = DeficitRun(record.PatientX, modelX, settings, control, sample);
+    analysis.DeficitY = DeficitRun(record.PatientY, modelY, settings, control, sample);
+    analysis.Discrepancy = DiscrepancyRun(record.PatientX, record.PatientY, modelXY, choice,
+                                          settings, control, sample);
     analysis.Verdict = DissociationRule(
         {analysis.DeficitX.POneTailed, analysis.DeficitX.Z < 0, analysis.DeficitY.POneTailed,
          analysis.DeficitY.Z < 0, analysis.Discrepancy.PTwoTailed});

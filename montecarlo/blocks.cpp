@@ -45,19 +45,4 @@ void RunBlockTasks(const RunControl& control, const std::function<void(int block
     }
 }
 
-double BlockOrderedSum(const std::vector<double>& values)
-{
-    const auto iterations = static_cast<std::int64_t>(values.size());
-    double total = 0;
-    for (int block = 0; block < kBlockCount; ++block) {
-        double blockSum = 0;
-        for (std::int64_t i = BlockBegin(iterations, block); i < BlockBegin(iterations, block + 1);
-             ++i) {
-            blockSum += values[static_cast<std::size_t>(i)];
-        }
-        total += blockSum;
-    }
-    return total;
-}
-
 }  // namespace peltaro::montecarlo

@@ -87,8 +87,4 @@ void RunBlocks(std::int64_t iterations, std::uint64_t seed, const RunControl& co
     });
 }
 
-// The sum of values[0 ... M - 1] formed block by block in iteration order, then over the block
-// sums in block order.
-double BlockOrderedSum(const std::vector<double>& values);
-
 }  // namespace peltaro::montecarlo

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "montecarlo/blocks.h"
 
 namespace peltaro::montecarlo {
 
 namespace {
+
+// Order statistics this close together are selected as one cluster.
+constexpr std::int64_t kClusterGap = 4096;
 
 struct QuantileIndices {
     std::int64_t j = 0;      // floor(h)
@@ -52,13 +54,32 @@ std::vector<QuantileEstimate> SampleQuantiles(std::vector<double>& sample,
     }
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    // Each selection leaves everything before its index no larger and everything after it no
-    // smaller, so the next (larger) index is searched only in what follows.
+    // The indices of one quantile lie within a few standard deviations of M q of each other:
+    // each such cluster [a, b] is isolated by one selection over what is left of the sample and
+    // one over the short side of it, and then sorted. A selection leaves everything before its
+    // index no larger and everything after it no smaller, so the next cluster is searched only
+    // in what follows. The order statistics found are those of a full sort.
     auto from = sample.begin();
-    for (const std::int64_t k : wanted) {
-        const auto at = sample.begin() + k;
-        std::nth_element(from, at, sample.end());
-        from = at + 1;
+    for (std::size_t first = 0; first < wanted.size();) {
+        std::size_t last = first;
+        while (last + 1 < wanted.size() && wanted[last + 1] - wanted[last] <= kClusterGap) {
+            ++last;
+        }
+        const auto a = sample.begin() + wanted[first];
+        const auto b = sample.begin() + wanted[last];
+        if (a == b) {
+            std::nth_element(from, a, sample.end());
+        } else if (a - from < sample.end() - b) {
+            std::nth_element(from, b, sample.end());
+            std::nth_element(from, a, b);
+            std::sort(a + 1, b);
+        } else {
+            std::nth_element(from, a, sample.end());
+            std::nth_element(a + 1, b, sample.end());
+            std::sort(a + 1, b);
+        }
+        from = b + 1;
+        first = last + 1;
     }
     const auto x = [&sample](std::int64_t k) { return sample[static_cast<std::size_t>(k)]; };
     std::vector<QuantileEstimate> estimates;
@@ -73,18 +94,20 @@ std::vector<QuantileEstimate> SampleQuantiles(std::vector<double>& sample,
     return estimates;
 }
 
-MeanEstimate SampleMean(const std::vector<double>& values)
+MeanEstimate MeanOfBlocks(std::span<const BlockSums> blocks, std::int64_t iterations)
 {
-    const auto size = static_cast<double>(values.size());
-    MeanEstimate estimate;
-    estimate.mean = BlockOrderedSum(values) / size;
-    std::vector<double> squares(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double deviation = values[i] - estimate.mean;
-        squares[i] = deviation * deviation;
+    double sum = 0;
+    double sumSquares = 0;
+    for (const BlockSums& block : blocks) {
+        sum += block.sum;
+        sumSquares += block.sumSquares;
     }
-    estimate.sd = std::sqrt(BlockOrderedSum(squares) / (size - 1));
-    estimate.mcse = estimate.sd / std::sqrt(size);
+    const auto m = static_cast<double>(iterations);
+    MeanEstimate estimate;
+    estimate.mean = sum / m;
+    const double variance = (sumSquares - sum * estimate.mean) / (m - 1);
+    estimate.sd = std::sqrt(std::max(0.0, variance));
+    estimate.mcse = estimate.sd / std::sqrt(m);
     return estimate;
 }
 

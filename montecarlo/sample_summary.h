@@ -2,6 +2,7 @@
 // error, and the mean of per-draw values with its standard error.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -20,13 +21,26 @@ std::vector<QuantileEstimate> SampleQuantiles(std::vector<double>& sample,
 
 struct MeanEstimate {
     double mean = 0;  // the block-ordered sum over M
-    double sd = 0;    // sample standard deviation (divisor M - 1), from the deviations
+    double sd = 0;    // sample standard deviation (divisor M - 1)
     double mcse = 0;  // sd / sqrt(M)
 };
 
-// Mean, standard deviation and Monte Carlo error of per-draw values; both sums are formed block
-// by block in iteration order, so they do not depend on how the draws were computed. Needs at
-// least two values.
-MeanEstimate SampleMean(const std::vector<double>& values);
+// Running sums of the per-draw values of one block, added in iteration order; one cache line
+// each, so that blocks on different threads do not share one.
+struct alignas(64) BlockSums {
+    double sum = 0;
+    double sumSquares = 0;
+    void Add(double x)
+    {
+        sum += x;
+        sumSquares += x * x;
+    }
+};
+
+// Mean, standard deviation and Monte Carlo error of the M per-draw values whose block sums are
+// given: the block sums are added in block order. The variance is formed from the sums of
+// squares, which loses nothing that matters for the values of a probability (in [0, 1]) over
+// at least 10 000 draws. Needs M >= 2.
+MeanEstimate MeanOfBlocks(std::span<const BlockSums> blocks, std::int64_t iterations);
 
 }  // namespace peltaro::montecarlo

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -59,7 +60,6 @@ TEST(Blocks, ResultsDoNotDependOnTheThreadCount)
     const std::vector<double> one = Draws(1);
     EXPECT_EQ(Draws(2), one);
     EXPECT_EQ(Draws(8), one);
-    EXPECT_EQ(BlockOrderedSum(Draws(8)), BlockOrderedSum(one));
 }
 
 TEST(Blocks, FirstDrawOfABlockComesFromItsOwnGenerator)
@@ -217,13 +217,14 @@ TEST(SampleSummary, QuantilesMatchAFullSort)
     EXPECT_DOUBLE_EQ(SampleQuantiles(five, tenth)[0].value, 1.4);
 }
 
-TEST(SampleSummary, MeanAndItsStandardError)
+TEST(SampleSummary, MeanAndItsStandardErrorFromBlockSums)
 {
-    std::vector<double> values(32);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = static_cast<double>(i % 2);  // 0, 1, 0, 1, ...
+    // 32 values 0, 1, 0, 1, ... spread over the 16 blocks, two each.
+    std::array<BlockSums, kBlockCount> blocks{};
+    for (int i = 0; i < 32; ++i) {
+        blocks[static_cast<std::size_t>(i / 2)].Add(static_cast<double>(i % 2));
     }
-    const MeanEstimate estimate = SampleMean(values);
+    const MeanEstimate estimate = MeanOfBlocks(blocks, 32);
     EXPECT_EQ(estimate.mean, 0.5);
     EXPECT_DOUBLE_EQ(estimate.sd, std::sqrt(8.0 / 31.0));
     EXPECT_DOUBLE_EQ(estimate.mcse, std::sqrt(8.0 / 31.0) / std::sqrt(32.0));
