@@ -321,4 +321,32 @@ ControlsNeeded FindControlsNeeded(double delta, double target, double alpha, int
     return result;
 }
 
+bool HasExactPower(PowerTest test)
+{
+    return test == PowerTest::Deficit || test == PowerTest::BayesDeficit ||
+           test == PowerTest::Unstandardized;
+}
+
+PowerAnswer ComputeExactPower(const PowerRequest& request)
+{
+    PowerAnswer answer;
+    answer.tails = EffectiveTails(request);
+    answer.statisticDelta =
+        request.test == PowerTest::Unstandardized
+            ? DifferenceDelta(request.delta, request.deltaY, request.r, request.sdX, request.sdY)
+            : request.delta;
+    answer.limit = PowerLimit(answer.statisticDelta, request.alpha, answer.tails);
+    if (request.controls) {
+        answer.power = ExactPower(answer.statisticDelta, *request.controls, request.alpha,
+                                  answer.tails);
+    } else {
+        answer.needed = FindControlsNeeded(answer.statisticDelta, *request.target, request.alpha,
+                                           answer.tails, MinimumControls(request.test));
+        if (answer.needed->reachable) {
+            answer.power = answer.needed->power;
+        }
+    }
+    return answer;
+}
+
 }  // namespace peltaro

@@ -84,4 +84,21 @@ ControlsNeeded FindControlsNeeded(double delta, double target, double alpha, int
 double PowerUpperBound(double delta, std::int32_t first, std::int32_t last, double alpha,
                        int tails);
 
+// The answer to one valid request.
+struct PowerAnswer {
+    int tails = 1;
+    double statisticDelta = 0;   // delta of the test statistic (the difference's, for udt)
+    bool simulated = false;
+    std::optional<double> power;     // at request.controls, or at the N found for a target
+    std::optional<double> powerSe;   // simulated power only
+    double limit = 0;
+    std::optional<ControlsNeeded> needed;  // target requests
+};
+
+// Whether the request's power is exact (deficit, Bayesian deficit, unstandardized difference).
+bool HasExactPower(PowerTest test);
+
+// Answers a request that ValidatePowerRequest accepts, for a test with exact power.
+PowerAnswer ComputeExactPower(const PowerRequest& request);
+
 }  // namespace peltaro
