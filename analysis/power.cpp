@@ -114,7 +114,8 @@ Real CurvatureBound(Real tau, Real beta)
         // phi(beta - r) is largest where |beta - r| is smallest over the piece.
         const Real wLow = beta - rb;
         const Real wHigh = beta - ra;
-        const Real nearest = (wLow <= 0 && wHigh >= 0) ? 0.0L : std::min(std::fabs(wLow), std::fabs(wHigh));
+        const Real nearest =
+            (wLow <= 0 && wHigh >= 0) ? 0.0L : std::min(std::fabs(wLow), std::fabs(wHigh));
         // beta r - r^2 - 1 is concave with its peak at beta / 2.
         const Real peak = std::clamp(beta / 2.0L, ra, rb);
         const Real quadratic = beta * peak - peak * peak - 1.0L;
@@ -149,7 +150,7 @@ std::int32_t MinimumControls(PowerTest test)
 bool IsDifferenceTest(PowerTest test)
 {
     return test == PowerTest::Unstandardized || test == PowerTest::RevisedStandardized ||
-           test == PowerTest::BayesDifference;
+        test == PowerTest::BayesDifference;
 }
 
 int EffectiveTails(const PowerRequest& request)
@@ -175,7 +176,8 @@ std::optional<PowerInputError> ValidatePowerRequest(const PowerRequest& request)
         }
         if (!std::isfinite(request.r) || !(std::fabs(request.r) < 1)) {
             return refuse(PowerField::Correlation,
-                          "r must lie strictly between -1 and 1 (got " + FormatNumber(request.r) + ")");
+                          "r must lie strictly between -1 and 1 (got " + FormatNumber(request.r) +
+                              ")");
         }
         if (!std::isfinite(request.sdX) || !(request.sdX > 0)) {
             return refuse(PowerField::SdX, "sd-x must be a number above 0");
@@ -194,20 +196,22 @@ std::optional<PowerInputError> ValidatePowerRequest(const PowerRequest& request)
     if (request.controls) {
         const std::int32_t minimum = MinimumControls(request.test);
         if (*request.controls < minimum || *request.controls > kMaximumControls) {
-            return refuse(PowerField::Controls, "controls must be a whole number from " +
-                                                    std::to_string(minimum) + " to " +
-                                                    std::to_string(kMaximumControls));
+            return refuse(PowerField::Controls,
+                          "controls must be a whole number from " + std::to_string(minimum) +
+                              " to " + std::to_string(kMaximumControls));
         }
     }
     if (request.target) {
         if (!std::isfinite(*request.target) || !(*request.target > 0 && *request.target < 1)) {
-            return refuse(PowerField::Target, "target must lie strictly between 0 and 1 (got " +
-                                                  FormatNumber(*request.target) + ")");
+            return refuse(PowerField::Target,
+                          "target must lie strictly between 0 and 1 (got " +
+                              FormatNumber(*request.target) + ")");
         }
     }
     if (!std::isfinite(request.alpha) || !(request.alpha > 0 && request.alpha <= 0.5)) {
         return refuse(PowerField::Alpha,
-                      "alpha must lie above 0 and at most 0.5 (got " + FormatNumber(request.alpha) + ")");
+                      "alpha must lie above 0 and at most 0.5 (got " + FormatNumber(request.alpha) +
+                          ")");
     }
     if (request.tails != 0 && request.tails != 1 && request.tails != 2) {
         return refuse(PowerField::Tails, "tails must be 1 or 2");
@@ -262,17 +266,17 @@ double PowerLimit(double delta, double alpha, int tails)
 //     E[S^4] = 1 + 2/nu; so E[psi-part] at nu <= its value at nu0 = first - 1 plus
 //     2K (1/nu0 - 1/nu). The upper tail has b <= 0, convex with K = 0.
 // Each term at nu0 is a non-central t distribution function; kBoundSlack covers their errors.
-double PowerUpperBound(double delta, std::int32_t first, std::int32_t last, double alpha,
-                       int tails)
+double PowerUpperBound(double delta, std::int32_t first, std::int32_t last, double alpha, int tails)
 {
     const Real q = tails == 2 ? static_cast<Real>(alpha) / 2.0L : static_cast<Real>(alpha);
     const Real size = std::fabs(static_cast<Real>(delta));
     const std::int32_t nu0 = first - 1;
     const Real t = CentralTQuantile(last - 1, q);
-    const Real dLast = -size * std::sqrt(static_cast<Real>(last) / (static_cast<Real>(last) + 1.0L));
+    const Real dLast =
+        -size * std::sqrt(static_cast<Real>(last) / (static_cast<Real>(last) + 1.0L));
     const Real curvature = CurvatureBound(t, -dLast);
     Real bound = NonCentralTCdf(nu0, dLast, t) +
-                 2.0L * curvature * (1.0L / nu0 - 1.0L / static_cast<Real>(last - 1));
+        2.0L * curvature * (1.0L / nu0 - 1.0L / static_cast<Real>(last - 1));
     if (tails == 2) {
         const Real dFirst =
             -size * std::sqrt(static_cast<Real>(first) / (static_cast<Real>(first) + 1.0L));
@@ -324,21 +328,20 @@ ControlsNeeded FindControlsNeeded(double delta, double target, double alpha, int
 bool HasExactPower(PowerTest test)
 {
     return test == PowerTest::Deficit || test == PowerTest::BayesDeficit ||
-           test == PowerTest::Unstandardized;
+        test == PowerTest::Unstandardized;
 }
 
 PowerAnswer ComputeExactPower(const PowerRequest& request)
 {
     PowerAnswer answer;
     answer.tails = EffectiveTails(request);
-    answer.statisticDelta =
-        request.test == PowerTest::Unstandardized
-            ? DifferenceDelta(request.delta, request.deltaY, request.r, request.sdX, request.sdY)
-            : request.delta;
+    answer.statisticDelta = request.test == PowerTest::Unstandardized
+        ? DifferenceDelta(request.delta, request.deltaY, request.r, request.sdX, request.sdY)
+        : request.delta;
     answer.limit = PowerLimit(answer.statisticDelta, request.alpha, answer.tails);
     if (request.controls) {
-        answer.power = ExactPower(answer.statisticDelta, *request.controls, request.alpha,
-                                  answer.tails);
+        answer.power =
+            ExactPower(answer.statisticDelta, *request.controls, request.alpha, answer.tails);
     } else {
         answer.needed = FindControlsNeeded(answer.statisticDelta, *request.target, request.alpha,
                                            answer.tails, MinimumControls(request.test));

@@ -12,17 +12,34 @@ namespace peltaro {
 
 // The tests whose power is asked for. The Bayesian deficit test's one-tailed p is the deficit
 // test's, so its power is the same number.
-enum class PowerTest { Deficit, BayesDeficit, Unstandardized, RevisedStandardized, BayesDifference };
+enum class PowerTest {
+    Deficit,
+    BayesDeficit,
+    Unstandardized,
+    RevisedStandardized,
+    BayesDifference
+};
 
 // The inputs of one power question, as the user gives them.
-enum class PowerField { Test, Delta, DeltaY, Correlation, SdX, SdY, Controls, Target, Alpha, Tails };
+enum class PowerField {
+    Test,
+    Delta,
+    DeltaY,
+    Correlation,
+    SdX,
+    SdY,
+    Controls,
+    Target,
+    Alpha,
+    Tails
+};
 
 struct PowerRequest {
     PowerTest test = PowerTest::Deficit;
-    double delta = 0;    // deviation on X (the only task of a deficit test), in control SDs
-    double deltaY = 0;   // deviation on Y (difference tests)
-    double r = 0;        // correlation of X and Y in the control population
-    double sdX = 1;      // control SDs (the unstandardized test weighs the deviations by them)
+    double delta = 0;   // deviation on X (the only task of a deficit test), in control SDs
+    double deltaY = 0;  // deviation on Y (difference tests)
+    double r = 0;       // correlation of X and Y in the control population
+    double sdX = 1;     // control SDs (the unstandardized test weighs the deviations by them)
     double sdY = 1;
     std::optional<std::int32_t> controls;  // N: the power at N is asked
     std::optional<double> target;          // or the target power: the N needed is asked
@@ -65,8 +82,8 @@ double ExactPower(double delta, std::int32_t controls, double alpha, int tails);
 double PowerLimit(double delta, double alpha, int tails);
 
 struct ControlsNeeded {
-    bool reachable = false;   // some N within the search reaches the target
-    bool belowLimit = false;  // target < limit (otherwise no N can reach it)
+    bool reachable = false;     // some N within the search reaches the target
+    bool belowLimit = false;    // target < limit (otherwise no N can reach it)
     std::int32_t controls = 0;  // the smallest N reaching the target (reachable only)
     double power = 0;           // the power at that N (reachable only)
     double limit = 0;
@@ -87,10 +104,10 @@ double PowerUpperBound(double delta, std::int32_t first, std::int32_t last, doub
 // The answer to one valid request.
 struct PowerAnswer {
     int tails = 1;
-    double statisticDelta = 0;   // delta of the test statistic (the difference's, for udt)
+    double statisticDelta = 0;  // delta of the test statistic (the difference's, for udt)
     bool simulated = false;
-    std::optional<double> power;     // at request.controls, or at the N found for a target
-    std::optional<double> powerSe;   // simulated power only
+    std::optional<double> power;    // at request.controls, or at the N found for a target
+    std::optional<double> powerSe;  // simulated power only
     double limit = 0;
     std::optional<ControlsNeeded> needed;  // target requests
 };

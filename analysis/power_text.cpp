@@ -19,11 +19,11 @@ std::string Scenario(const PowerRequest& request, const PowerAnswer& answer, boo
 {
     std::string text = "(";
     if (IsDifferenceTest(request.test)) {
-        text += "scarti attesi X = " + Fixed(request.delta, 2, sep) + " DS e Y = " +
-                Fixed(request.deltaY, 2, sep) + " DS, r = " + Fixed(request.r, 2, sep);
+        text += "scarti attesi X = " + Fixed(request.delta, 2, sep) +
+            " DS e Y = " + Fixed(request.deltaY, 2, sep) + " DS, r = " + Fixed(request.r, 2, sep);
         if (request.test == PowerTest::Unstandardized) {
             text += ", DS X = " + FormatShort(request.sdX, sep) +
-                    " e DS Y = " + FormatShort(request.sdY, sep);
+                " e DS Y = " + FormatShort(request.sdY, sep);
         }
     } else {
         text += "scarto atteso = " + Fixed(request.delta, 2, sep) + " DS";
@@ -82,7 +82,7 @@ std::vector<std::string> PowerReportLines(const PowerRequest& request, const Pow
     std::vector<std::string> lines;
     if (!answer.needed) {
         std::string line = " Potenza del " + PowerTestName(request.test) + " " +
-                           Scenario(request, answer, true, sep) + " = ";
+            Scenario(request, answer, true, sep) + " = ";
         line += answer.power ? PowerValue(answer, sep) : std::string("non calcolata");
         line += " (limite con infiniti controlli = " + limit + ")";
         lines.push_back(line);
@@ -100,8 +100,8 @@ std::vector<std::string> PowerReportLines(const PowerRequest& request, const Pow
         line += "non raggiungibile (limite " + limit + ")";
     } else {
         line += "oltre " + std::to_string(kMaximumControls) + " (potenza con " +
-                std::to_string(kMaximumControls) +
-                " controlli = " + Fixed(needed.powerAtMaximum, 3, sep) + ", limite " + limit + ")";
+            std::to_string(kMaximumControls) +
+            " controlli = " + Fixed(needed.powerAtMaximum, 3, sep) + ", limite " + limit + ")";
     }
     lines.push_back(line);
     return lines;

@@ -76,7 +76,7 @@ struct ScenarioOutcome {
     PowerRequest request;
     bool requestRead = false;
     std::optional<PowerAnswer> answer;
-    std::string field;    // the refused field
+    std::string field;  // the refused field
     std::string message;
 };
 
@@ -163,7 +163,8 @@ ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
     const std::string testName = given[0].empty() ? "deficit" : given[0];
     const std::optional<PowerTest> test = ReadTest(testName);
     if (!test) {
-        return refuse("test", "test must be deficit, bayes-deficit or udt (got '" + testName + "')");
+        return refuse("test",
+                      "test must be deficit, bayes-deficit or udt (got '" + testName + "')");
     }
     request.test = *test;
     // Each numeric field: absent when empty or NA, refused when not a number.
@@ -174,8 +175,9 @@ ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
         }
         number[k] = ReadNumber(given[k], decimalComma);
         if (!number[k]) {
-            return refuse(kFieldNames[k], std::string(kFieldNames[k]) + " must be a number (got '" +
-                                              given[k] + "')");
+            return refuse(kFieldNames[k],
+                          std::string(kFieldNames[k]) + " must be a number (got '" + given[k] +
+                              "')");
         }
     }
     const auto field = [&](PowerField f) { return number[static_cast<std::size_t>(f)]; };
@@ -186,8 +188,9 @@ ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
     if (IsDifferenceTest(request.test)) {
         for (PowerField f : {PowerField::DeltaY, PowerField::Correlation}) {
             if (!field(f)) {
-                return refuse(FieldName(f), std::string(FieldName(f)) + " must be given for " +
-                                                TestKey(request.test));
+                return refuse(FieldName(f),
+                              std::string(FieldName(f)) + " must be given for " +
+                                  TestKey(request.test));
             }
         }
         request.deltaY = *field(PowerField::DeltaY);
@@ -195,7 +198,8 @@ ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
         if (request.test == PowerTest::Unstandardized) {
             for (PowerField f : {PowerField::SdX, PowerField::SdY}) {
                 if (!field(f)) {
-                    return refuse(FieldName(f), std::string(FieldName(f)) + " must be given for udt");
+                    return refuse(FieldName(f),
+                                  std::string(FieldName(f)) + " must be given for udt");
                 }
             }
             request.sdX = *field(PowerField::SdX);
@@ -205,9 +209,10 @@ ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
     if (const auto controls = field(PowerField::Controls)) {
         const double n = *controls;
         if (!(n == std::floor(n)) || std::fabs(n) > 1e9) {
-            return refuse("controls", "controls must be a whole number from " +
-                                          std::to_string(MinimumControls(request.test)) + " to " +
-                                          std::to_string(kMaximumControls));
+            return refuse("controls",
+                          "controls must be a whole number from " +
+                              std::to_string(MinimumControls(request.test)) + " to " +
+                              std::to_string(kMaximumControls));
         }
         request.controls = static_cast<std::int32_t>(n);
     }
@@ -370,7 +375,7 @@ std::vector<ScenarioInput> ReadCsvScenarios(const std::string& text, char separa
         }
         if (fields.size() != header.size()) {
             input.problem = std::to_string(fields.size()) + " fields where the header has " +
-                            std::to_string(header.size());
+                std::to_string(header.size());
         }
         scenarios.push_back(std::move(input));
     }
@@ -391,8 +396,9 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     app.add_option("--test", optionText[0],
                    "deficit (default), bayes-deficit or udt (the\nunstandardized difference test)")
         ->check(CLI::IsMember({"deficit", "bayes-deficit", "udt"}));
-    app.add_option("--delta", optionText[1],
-                   "The patient's true deviation on X (the task of a\ndeficit test), in control SDs")
+    app.add_option(
+           "--delta", optionText[1],
+           "The patient's true deviation on X (the task of a\ndeficit test), in control SDs")
         ->type_name("D");
     app.add_option("--delta-y", optionText[2], "The true deviation on Y (udt)")->type_name("D");
     app.add_option("--r", optionText[3], "Correlation of X and Y in the controls (udt)")
@@ -410,8 +416,9 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     std::string formatName = "report";
     std::string outputPath;
     std::string separatorText;
-    app.add_option("--csv", csvPath, "Answer every row of this CSV file of scenarios\n('-' for "
-                                     "standard input)")
+    app.add_option("--csv", csvPath,
+                   "Answer every row of this CSV file of scenarios\n('-' for "
+                   "standard input)")
         ->type_name("FILE");
     app.add_option("--sep", fieldSeparator, "Field separator of the CSV input: ',' or ';'")
         ->type_name("C");
@@ -448,8 +455,7 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     char separator = defaultDecimalSeparator;
     if (app.count("--decimal-separator") > 0) {
         const bool usable = separatorText.size() == 1 && separatorText[0] > ' ' &&
-                            separatorText[0] < 0x7F &&
-                            !(separatorText[0] >= '0' && separatorText[0] <= '9');
+            separatorText[0] < 0x7F && !(separatorText[0] >= '0' && separatorText[0] <= '9');
         if (!usable) {
             return usage("--decimal-separator takes one printable character other than a digit");
         }
@@ -465,8 +471,8 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
         } else {
             std::string reason;
             if (!ReadWholeFile(csvPath, text, reason)) {
-                err << "peltaro-cli power: cannot read the CSV file '" << csvPath
-                    << "': " << reason << '\n';
+                err << "peltaro-cli power: cannot read the CSV file '" << csvPath << "': " << reason
+                    << '\n';
                 return kExitUsage;
             }
         }
@@ -492,9 +498,9 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
         scenarios.push_back(std::move(input));
     }
 
-    const OutputFormat format = formatName == "csv"    ? OutputFormat::Csv
-                                : formatName == "json" ? OutputFormat::Json
-                                                       : OutputFormat::Report;
+    const OutputFormat format = formatName == "csv" ? OutputFormat::Csv
+        : formatName == "json"                      ? OutputFormat::Json
+                                                    : OutputFormat::Report;
     std::ostringstream text;
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     if (format == OutputFormat::Csv) {
@@ -505,7 +511,8 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
         const ScenarioOutcome outcome = RunScenario(input, decimalComma);
         if (!outcome.answer) {
             anyRefused = true;
-            err << "peltaro-cli power: " << (input.row > 0 ? "row " + std::to_string(input.row) + ": " : "")
+            err << "peltaro-cli power: "
+                << (input.row > 0 ? "row " + std::to_string(input.row) + ": " : "")
                 << MessageLine(outcome.message) << '\n';
         }
         switch (format) {

@@ -22,20 +22,13 @@ struct DeficitCase {
 // Both sides of the 1000-degree boundary where the library's central t turns approximate, the
 // largest N accepted, both directions of delta, one and two tails, alpha = 0.5 (t = 0).
 const std::vector<DeficitCase> kDeficitCases = {
-    {-2.0, 20, 0.05, 1, 0.59358304493523815L},
-    {-2.5, 217, 0.05, 1, 0.79998901531668221L},
-    {-2.5, 218, 0.05, 1, 0.80000645014308399L},
-    {-1.0, 3, 0.05, 1, 0.1512500074283253L},
-    {-3.0, 5, 0.01, 1, 0.32474570435052346L},
-    {1.5, 10, 0.05, 1, 0.37359734110445813L},
-    {-0.5, 50, 0.05, 2, 0.077404637747262608L},
-    {2.0, 30, 0.1, 2, 0.60906380858390715L},
-    {-2.0, 1001, 0.05, 1, 0.63787919891792673L},
-    {-2.0, 1002, 0.05, 1, 0.63788007844893439L},
-    {-2.0, 5000, 0.05, 1, 0.63858376205144038L},
-    {-2.0, 100000, 0.05, 1, 0.63875121872223574L},
-    {-4.0, 40, 0.05, 1, 0.98733159715324338L},
-    {-1.0, 12, 0.5, 1, 0.83166581619498059L},
+    {-2.0, 20, 0.05, 1, 0.59358304493523815L},   {-2.5, 217, 0.05, 1, 0.79998901531668221L},
+    {-2.5, 218, 0.05, 1, 0.80000645014308399L},  {-1.0, 3, 0.05, 1, 0.1512500074283253L},
+    {-3.0, 5, 0.01, 1, 0.32474570435052346L},    {1.5, 10, 0.05, 1, 0.37359734110445813L},
+    {-0.5, 50, 0.05, 2, 0.077404637747262608L},  {2.0, 30, 0.1, 2, 0.60906380858390715L},
+    {-2.0, 1001, 0.05, 1, 0.63787919891792673L}, {-2.0, 1002, 0.05, 1, 0.63788007844893439L},
+    {-2.0, 5000, 0.05, 1, 0.63858376205144038L}, {-2.0, 100000, 0.05, 1, 0.63875121872223574L},
+    {-4.0, 40, 0.05, 1, 0.98733159715324338L},   {-1.0, 12, 0.5, 1, 0.83166581619498059L},
 };
 
 TEST(ExactPower, DeficitTestMatchesIndependentQuadrature)
@@ -43,8 +36,8 @@ TEST(ExactPower, DeficitTestMatchesIndependentQuadrature)
     for (const DeficitCase& c : kDeficitCases) {
         SCOPED_TRACE(testing::Message() << "delta " << c.delta << " N " << c.controls << " alpha "
                                         << c.alpha << " tails " << c.tails);
-        EXPECT_NEAR(ExactPower(c.delta, c.controls, c.alpha, c.tails),
-                    static_cast<double>(c.power), 1e-10);
+        EXPECT_NEAR(ExactPower(c.delta, c.controls, c.alpha, c.tails), static_cast<double>(c.power),
+                    1e-10);
     }
 }
 
@@ -216,20 +209,76 @@ TEST(ValidatePowerRequest, RefusesEachBadFieldByName)
         const char* word;
     };
     std::vector<Case> cases;
-    const auto add = [&](PowerRequest r, PowerField f, const char* w) { cases.push_back({r, f, w}); };
-    {   PowerRequest r = deficit(); r.alpha = 0; add(r, PowerField::Alpha, "alpha"); }
-    {   PowerRequest r = deficit(); r.alpha = 0.51; add(r, PowerField::Alpha, "alpha"); }
-    {   PowerRequest r = deficit(); r.controls = 2; add(r, PowerField::Controls, "controls"); }
-    {   PowerRequest r = deficit(); r.controls = 100001; add(r, PowerField::Controls, "controls"); }
-    {   PowerRequest r = difference(); r.controls = 3; add(r, PowerField::Controls, "controls"); }
-    {   PowerRequest r = difference(); r.r = 1; add(r, PowerField::Correlation, "r"); }
-    {   PowerRequest r = difference(); r.r = -1; add(r, PowerField::Correlation, "r"); }
-    {   PowerRequest r = difference(); r.sdY = 0; add(r, PowerField::SdY, "sd-y"); }
-    {   PowerRequest r = deficit(); r.controls.reset(); r.target = 0; add(r, PowerField::Target, "target"); }
-    {   PowerRequest r = deficit(); r.controls.reset(); r.target = 1; add(r, PowerField::Target, "target"); }
-    {   PowerRequest r = deficit(); r.controls.reset(); add(r, PowerField::Controls, "controls"); }
-    {   PowerRequest r = deficit(); r.delta = std::nan(""); add(r, PowerField::Delta, "delta"); }
-    {   PowerRequest r = deficit(); r.tails = 3; add(r, PowerField::Tails, "tails"); }
+    const auto add = [&](PowerRequest r, PowerField f, const char* w) {
+        cases.push_back({r, f, w});
+    };
+    {
+        PowerRequest r = deficit();
+        r.alpha = 0;
+        add(r, PowerField::Alpha, "alpha");
+    }
+    {
+        PowerRequest r = deficit();
+        r.alpha = 0.51;
+        add(r, PowerField::Alpha, "alpha");
+    }
+    {
+        PowerRequest r = deficit();
+        r.controls = 2;
+        add(r, PowerField::Controls, "controls");
+    }
+    {
+        PowerRequest r = deficit();
+        r.controls = 100001;
+        add(r, PowerField::Controls, "controls");
+    }
+    {
+        PowerRequest r = difference();
+        r.controls = 3;
+        add(r, PowerField::Controls, "controls");
+    }
+    {
+        PowerRequest r = difference();
+        r.r = 1;
+        add(r, PowerField::Correlation, "r");
+    }
+    {
+        PowerRequest r = difference();
+        r.r = -1;
+        add(r, PowerField::Correlation, "r");
+    }
+    {
+        PowerRequest r = difference();
+        r.sdY = 0;
+        add(r, PowerField::SdY, "sd-y");
+    }
+    {
+        PowerRequest r = deficit();
+        r.controls.reset();
+        r.target = 0;
+        add(r, PowerField::Target, "target");
+    }
+    {
+        PowerRequest r = deficit();
+        r.controls.reset();
+        r.target = 1;
+        add(r, PowerField::Target, "target");
+    }
+    {
+        PowerRequest r = deficit();
+        r.controls.reset();
+        add(r, PowerField::Controls, "controls");
+    }
+    {
+        PowerRequest r = deficit();
+        r.delta = std::nan("");
+        add(r, PowerField::Delta, "delta");
+    }
+    {
+        PowerRequest r = deficit();
+        r.tails = 3;
+        add(r, PowerField::Tails, "tails");
+    }
     for (const Case& c : cases) {
         const auto error = ValidatePowerRequest(c.request);
         ASSERT_TRUE(error.has_value()) << c.word;

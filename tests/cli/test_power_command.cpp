@@ -80,18 +80,17 @@ TEST(PowerCommand, ReportLinesInTheReportsRegister)
 
 TEST(PowerCommand, CsvScenariosOneRowOutEach)
 {
-    const std::string input =
-        "test,delta,delta-y,controls,target\n"
-        "deficit,-2,,20,\n"
-        "udt,-1,1,,0.8\n"
-        "deficit,-2.5,,NA,0.8\n"
-        "deficit,-2,,2,\n"
-        "bayes-deficit,-2,,20,\n";
-    const CliRun run = Power({"--csv", "-", "--format", "csv", "--r", "0.5", "--sd-x", "1",
-                              "--sd-y", "1"},
-                             input);
+    const std::string input = "test,delta,delta-y,controls,target\n"
+                              "deficit,-2,,20,\n"
+                              "udt,-1,1,,0.8\n"
+                              "deficit,-2.5,,NA,0.8\n"
+                              "deficit,-2,,2,\n"
+                              "bayes-deficit,-2,,20,\n";
+    const CliRun run =
+        Power({"--csv", "-", "--format", "csv", "--r", "0.5", "--sd-x", "1", "--sd-y", "1"}, input);
     EXPECT_EQ(run.status, cli::kExitBadRow);
-    EXPECT_EQ(run.err, "peltaro-cli power: row 5: controls must be a whole number from 3 to 100000\n");
+    EXPECT_EQ(run.err,
+              "peltaro-cli power: row 5: controls must be a whole number from 3 to 100000\n");
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0],
@@ -140,8 +139,8 @@ TEST(PowerCommand, RefusalsNameTheField)
         {{"--test", "udt", "--delta", "-2", "--delta-y", "0", "--r", "1", "--sd-x", "1", "--sd-y",
           "1", "--controls", "20"},
          "r must lie strictly between -1 and 1"},
-        {{"--test", "udt", "--delta", "-2", "--delta-y", "0", "--r", "0.3", "--sd-x", "1",
-          "--sd-y", "1", "--controls", "3"},
+        {{"--test", "udt", "--delta", "-2", "--delta-y", "0", "--r", "0.3", "--sd-x", "1", "--sd-y",
+          "1", "--controls", "3"},
          "controls must be a whole number from 4"},
         {{"--delta", "-2", "--controls", "20", "--tails", "3"}, "tails must be 1 or 2"},
     };
