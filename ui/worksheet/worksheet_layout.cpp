@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "ui/worksheet/TemplateForm.h"
 #include "ui/worksheet/note_field.h"
@@ -154,6 +155,7 @@ void TfrmTemplate::BuildControls()
         edit->setFont(BoldFont());
         edit->setGeometry(RowsLeft + LabelWidth + EditGap, top, EditWidth, RowHeight);
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this, k] { txtInputEdited(k); });
         label->setBuddy(edit);
         inputs_[static_cast<std::size_t>(k - 1)] = edit;
     }
@@ -180,6 +182,21 @@ void TfrmTemplate::BuildControls()
     lblItems = MakeLabel(Panel1, QStringLiteral("lblItems"), QString());
     lblItems->setGeometry(8, FirstRowTop, 100, 18);
 
+    // The notice of a refused key, shown beside the input for a few seconds; it is a label, so
+    // it never takes the keyboard.
+    lblInputNotice = MakeLabel(Panel1, QStringLiteral("lblInputNotice"), QString());
+    lblInputNotice->setWordWrap(true);
+    lblInputNotice->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblInputNotice->setMargin(2);
+    lblInputNotice->setBackgroundRole(QPalette::ToolTipBase);
+    lblInputNotice->setForegroundRole(QPalette::ToolTipText);
+    lblInputNotice->setAutoFillBackground(true);
+    lblInputNotice->setAccessibleName(QStringLiteral("Avviso"));
+    lblInputNotice->hide();
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, lblInputNotice, &QLabel::hide);
+
     pan1 = MakePanel(this, "pan1", QFrame::Sunken);
     pan1->setGeometry(Margin, ButtonPanelTop, InnerWidth, ButtonPanelHeight);
     const int buttonTop = (ButtonPanelHeight - ButtonHeight) / 2;
@@ -192,6 +209,19 @@ void TfrmTemplate::BuildControls()
     ExitBtn = MakeButton(pan1, "ExitBtn", "&Esci");
     ExitBtn->setGeometry(buttonsLeft + 2 * (ButtonWidth + ButtonGap), buttonTop, ButtonWidth,
                          ButtonHeight);
+    // "Annulla", offered for a few seconds after "Cancella Dati", at the row's right end.
+    cmdUndoClear = MakeButton(pan1, "cmdUndoClear", "&Annulla");
+    cmdUndoClear->setGeometry(InnerWidth - UndoButtonWidth - 8, buttonTop, UndoButtonWidth,
+                              ButtonHeight);
+    cmdUndoClear->hide();
+    undoTimer_ = new QTimer(this);
+    undoTimer_->setSingleShot(true);
+    connect(undoTimer_, &QTimer::timeout, this, &TfrmTemplate::EndUndoOffer);
+    connect(cmdUndoClear, &QPushButton::clicked, this, &TfrmTemplate::cmdUndoClearClick);
+    // Ctrl+Z where no input or note has the focus (on a button).
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+            &TfrmTemplate::cmdUndoClearClick);
+
     cmdHelp = MakeButton(pan1, "cmdHelp", "Help with matrix...");
     cmdHelp->setGeometry(InnerWidth - ButtonWidth - 8, buttonTop, ButtonWidth, ButtonHeight);
     MakeDormant(cmdHelp);
@@ -218,6 +248,7 @@ void TfrmTemplate::BuildControls()
     memoComments->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memoComments->setTabChangesFocus(true);
     lblComments->setBuddy(memoComments);
+    memoComments->installEventFilter(this);  // Ctrl+Z after "Cancella Dati"
     connect(memoComments, &NoteField::entered, this, &TfrmTemplate::memoCommentsEnter);
     connect(memoComments, &NoteField::keyReleased, this, &TfrmTemplate::memoCommentsKeyUp);
     connect(memoComments, &NoteField::exited, this, &TfrmTemplate::memoCommentsExit);
@@ -237,7 +268,7 @@ void TfrmTemplate::SetTabOrder()
 {
     QWidget* order[] = {Input(1),     Input(2),   Input(3),     Input(4),     Input(5),
                         Input(6),     Input(7),   Input(8),     RadioButton1, RadioButton2,
-                        memoComments, cmdCompute, btnclearData, ExitBtn};
+                        memoComments, cmdCompute, btnclearData, ExitBtn,      cmdUndoClear};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

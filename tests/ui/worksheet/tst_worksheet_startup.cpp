@@ -210,10 +210,10 @@ void TestWorksheetStartup::readsSavedControlValues_data()
     QTest::newRow("lone minus stops the read")
         << QByteArray("100 15 - 12 0.6 20 80 95 ")
         << QStringList{"100", "15", "", "", "", "", "", ""}
-        << QStringList{"Invalid numeric input."};
+        << QStringList{"Dati numerici non validi."};
     QTest::newRow("bad first token leaves every input empty")
         << QByteArray("abc 15 98 ") << QStringList(8, QString())
-        << QStringList{"Invalid numeric input."};
+        << QStringList{"Dati numerici non validi."};
 }
 
 void TestWorksheetStartup::readsSavedControlValues()
