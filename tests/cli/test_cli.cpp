@@ -395,8 +395,8 @@ TEST(PeltaroCli, JobsChangeNoByteOfTheOutput)
         "100,15,98,12,0.6,2.5,80,95", "5,1,5,1,0.9,1000,2,8",
     };
     for (int i = 0; i < 16; ++i) {
-        csv += "P" + std::to_string(i) + ",\"nota " + std::to_string(i) + "\"," + rows[i % 8] +
-               ",x\n";
+        csv.append("P").append(std::to_string(i)).append(",\"nota ").append(std::to_string(i));
+        csv.append("\",").append(rows[i % 8]).append(",x\n");
     }
     for (const char* format : {"report", "csv", "json"}) {
         SCOPED_TRACE(format);
