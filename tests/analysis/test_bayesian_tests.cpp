@@ -12,6 +12,7 @@
 
 #include "analysis/bayesian_tests.h"
 #include "analysis/single_case_tests.h"
+#include "stats/gamma_distribution.h"
 #include "tests/support/recording_feedback.h"
 
 namespace peltaro {
@@ -336,8 +337,13 @@ TEST(BayesianCovariates, CovariatesBeyondTheControlsAreFlagged)
     const BayesianAnalysis usual = ComputeBayesianAnalysis(
         kExample, TestChoice::RevisedStandardized, TwoCovariates(66, 10), settings, Threads(2));
     EXPECT_FALSE(usual.CovariatesUnusual);
-    // -2 ln 0.001 is the 99.9% point with two degrees of freedom.
+    // -2 ln 0.001 is the 99.9% point with two degrees of freedom; every tabled point leaves
+    // 0.001 above it by the library's chi-square (gamma with shape k/2, rate 1/2) distribution.
     EXPECT_NEAR(ChiSquare999(2), -2 * std::log(0.001), 1e-14);
+    for (int k = 1; k <= kMaxCovariates; ++k) {
+        const distrib::tGamma_distribution chiSquare(k / 2.0L, 0.5L);
+        EXPECT_NEAR(static_cast<double>(chiSquare.Cdf(ChiSquare999(k))), 0.999, 1e-9) << k;
+    }
 }
 
 TEST(BayesianDiscrepancy, NoDiscrepancyGivesPOne)
