@@ -119,7 +119,7 @@ void PrinterTextDevice::Open()
 {
     text_.clear();
     if (!painter_.begin(&printer_))
-        throw std::runtime_error("The print job could not be started");
+        throw std::runtime_error("Impossibile avviare il lavoro di stampa");
 }
 
 void PrinterTextDevice::Write(const QString& text) { text_ += text; }
@@ -142,7 +142,7 @@ void PrinterTextDevice::Close()
 
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !printer_.newPage())
-            throw std::runtime_error("The printer could not start a new page");
+            throw std::runtime_error("La stampante non ha potuto iniziare una nuova pagina");
         const TextPage& page = pages[p];
         for (qsizetype row = 0; row < page.size(); ++row) {
             if (!page.at(row).isEmpty())
@@ -150,7 +150,7 @@ void PrinterTextDevice::Close()
         }
     }
     if (!painter_.end() || printer_.printerState() == QPrinter::Error)
-        throw std::runtime_error("The print job failed");
+        throw std::runtime_error("Il lavoro di stampa non \u00e8 riuscito");
 }
 
 }  // namespace peltaro
