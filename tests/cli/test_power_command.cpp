@@ -3,6 +3,7 @@
 // command line left as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -152,6 +153,51 @@ TEST(PowerCommand, RefusalsNameTheField)
     }
     EXPECT_EQ(Power({"--delta", "-2", "--controls", "20", "--format", "xml"}).status,
               cli::kExitUsage);
+}
+
+TEST(PowerCommand, RevisedTestIsSimulatedReproducibly)
+{
+    const std::vector<std::string> args = {"--test",     "rsdt", "--delta",    "-2",
+                                           "--delta-y",  "0",    "--r",        "0.6",
+                                           "--controls", "20",   "--format",   "json",
+                                           "--replicates", "20000", "--seed", "5"};
+    const CliRun first = Power(args);
+    ASSERT_EQ(first.status, cli::kExitOk) << first.err;
+    EXPECT_EQ(Power(args).out, first.out);
+    const nlohmann::json row = nlohmann::json::parse(first.out)[0];
+    EXPECT_EQ(row["Replicates"], 20000);
+    EXPECT_EQ(row["Seed"], 5);
+    const double power = row["Power"].get<double>();
+    EXPECT_NEAR(row["PowerSE"].get<double>(), std::sqrt(power * (1 - power) / 20000), 1e-15);
+    // Power with unlimited controls: Phi(z_0.025 + 2 / sqrt(0.8)) + Phi(z_0.025 - 2 / sqrt(0.8)).
+    EXPECT_NEAR(row["Limit"].get<double>(), 0.6087794846454570, 1e-12);
+    EXPECT_LT(power, row["Limit"].get<double>());
+
+    std::vector<std::string> other = args;
+    other.back() = "6";
+    EXPECT_NE(Power(other).out, first.out);
+
+    std::vector<std::string> report(args.begin(), args.end() - 6);
+    report.insert(report.end(), {"--replicates", "20000"});
+    const CliRun lines = Power(report, "", ',');
+    EXPECT_NE(lines.out.find("(scarti attesi X = -2,00 DS e Y = 0,00 DS, r = 0,60, N = 20, alfa "
+                             "= 0,05, due code; simulata con 20000 repliche, seme = 1) = "),
+              std::string::npos)
+        << lines.out;
+    EXPECT_NE(lines.out.find("(errore standard 0,00"), std::string::npos) << lines.out;
+
+    const CliRun target = Power({"--test", "rsdt", "--delta", "-2", "--delta-y", "0", "--r",
+                                 "0.6", "--target", "0.8"});
+    EXPECT_EQ(target.status, cli::kExitBadRow);
+    EXPECT_NE(target.err.find("peltaro-cli power: target: the controls needed are searched only"),
+              std::string::npos)
+        << target.err;
+    const CliRun replicates =
+        Power({"--test", "rsdt", "--delta", "-2", "--delta-y", "0", "--r", "0.6", "--controls",
+               "20", "--replicates", "10"});
+    EXPECT_NE(replicates.err.find("replicates must be a whole number from 1000"),
+              std::string::npos)
+        << replicates.err;
 }
 
 }  // namespace
