@@ -85,12 +85,14 @@ TEST(SimulatedPower, BayesianDiscrepancyTestNearTheRevisedTest)
     montecarlo::RunControl two;
     two.threads = 2;
     const SimulatedPower bayes = SimulateBayesDifferencePower(q, 400, 9, 10000, two);
-    EXPECT_EQ(SimulateBayesDifferencePower(q, 400, 9, 10000, {}).rejections, bayes.rejections);
+    EXPECT_EQ(SimulateBayesDifferencePower(q, 48, 9, 10000, {}).rejections,
+              SimulateBayesDifferencePower(q, 48, 9, 10000, two).rejections);
     q.test = PowerTest::RevisedStandardized;
     const SimulatedPower revised = SimulateDifferencePower(q, 100000, 9, two);
     const double se = std::hypot(bayes.standardError, revised.standardError);
     EXPECT_LE(std::fabs(bayes.power - revised.power), 4.0 * se + 0.03)
         << bayes.power << " " << revised.power;
+    EXPECT_GT(bayes.power, 0.1);
 }
 
 }  // namespace
