@@ -96,12 +96,12 @@ TEST(PowerCommand, CsvScenariosOneRowOutEach)
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0],
               "Test,Delta,DeltaY,Controls,Alpha,Tails,Power,PowerSE,Limit,ControlsNeeded,"
-              "Reachable,Target,R,SdX,SdY,Row,Status,Message");
+              "Reachable,Target,R,SdX,SdY,Replicates,Seed,Row,Status,Message");
     EXPECT_EQ(lines[1].rfind("deficit,-2,,20,0.05,1,0.59358304492", 0), 0u) << lines[1];
-    EXPECT_NE(lines[2].find(",FALSE,0.8,0.5,1,1,3,ok,"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(",FALSE,0.8,0.5,1,1,,,3,ok,"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find(",218,TRUE,0.8,"), std::string::npos) << lines[3];
     EXPECT_EQ(lines[4],
-              "deficit,,,,,,,,,,,,,,,5,refused,controls must be a whole number from 3 to 100000");
+              "deficit,,,,,,,,,,,,,,,,,5,refused,controls must be a whole number from 3 to 100000");
     // The Bayesian deficit test's p is the deficit test's, so is its power.
     std::string deficitRow = lines[1];
     deficitRow.replace(0, deficitRow.find(','), "bayes-deficit");
