@@ -394,7 +394,11 @@ TEST(BayesianRefusals, EdgeCases)
     const CaseRecord n3{100, 15, 98, 12, 0.6, 3, 80, 95};
     const CaseRecord n4{100, 15, 98, 12, 0.6, 4, 80, 95};
     const CaseRecord nearOne{100, 15, 100, 15, 0.9999, 20, 80, 95};
+    CovariateData incomplete = TwoCovariates(60, 11);
+    incomplete.CorrBetween.pop_back();
     const Case cases[] = {
+        {"covariate correlations incomplete", kExample, incomplete,
+         Settings(BayesPrior::Standard, 10'000), "incomplete", 0},
         {"N = 3 refuses the calibrated prior", n3, {}, Settings(BayesPrior::Calibrated, 10'000),
          "almeno 4 soggetti", 6},
         {"N too small for two covariates", n4, TwoCovariates(60, 11),
