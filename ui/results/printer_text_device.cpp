@@ -84,14 +84,68 @@ void CutLine(const QString& line, const TextWidthFunction& width, qreal maxWidth
     }
 }
 
+// Cuts one line at spaces: each row ends before the last space that lets it fit, the spaces at
+// the cut are dropped, and the rows after the first start with the line's indent. A piece with
+// no such space (one long word) is cut as CutLine cuts it.
+void CutLineAtSpaces(const QString& line, const TextWidthFunction& width, qreal maxWidth,
+                     QStringList& rows)
+{
+    qsizetype indentSize = 0;
+    while (indentSize < line.size() && line.at(indentSize) == QLatin1Char(' '))
+        ++indentSize;
+    QString indent = line.left(indentSize);
+    if (indentSize == line.size() || width(indent) > maxWidth / 2)
+        indent.clear();  // an indent that leaves little room for text is not repeated
+
+    QString prefix;  // what the row starts with before the rest of the line
+    QString rest = line;
+    while (true) {
+        const QString candidate = prefix + rest;
+        if (width(candidate) <= maxWidth) {
+            rows.append(candidate);
+            return;
+        }
+        QStringList pieces;
+        CutLine(candidate, width, maxWidth, pieces);
+        const qsizetype fits = pieces.constFirst().size() - prefix.size();  // of `rest`
+        if (fits <= 0) {
+            prefix.clear();  // not even one character after the indent: go without it
+            continue;
+        }
+        // The last space in the part that fits, or right after it; not one of the line's own
+        // leading spaces.
+        const qsizetype firstText = prefix.isEmpty() && rest.startsWith(indent) ? indentSize : 0;
+        qsizetype space = rest.lastIndexOf(QLatin1Char(' '), fits);
+        while (space > firstText && rest.at(space - 1) == QLatin1Char(' '))
+            --space;
+        if (space > firstText) {
+            rows.append(prefix + rest.left(space));
+            qsizetype next = space;
+            while (next < rest.size() && rest.at(next) == QLatin1Char(' '))
+                ++next;
+            rest = rest.mid(next);
+        } else {
+            rows.append(pieces.constFirst());
+            rest = rest.mid(fits);
+        }
+        if (rest.isEmpty())
+            return;
+        prefix = indent;
+    }
+}
+
 }  // namespace
 
 std::vector<TextPage> LayOutTextPages(const QString& text, const TextWidthFunction& width,
                                       const TextPageGeometry& geometry)
 {
     QStringList rows;
-    for (const QString& line : SplitLines(text))
-        CutLine(ExpandControls(line), width, geometry.width, rows);
+    for (const QString& line : SplitLines(text)) {
+        if (geometry.breakAtSpaces)
+            CutLineAtSpaces(ExpandControls(line), width, geometry.width, rows);
+        else
+            CutLine(ExpandControls(line), width, geometry.width, rows);
+    }
     while (!rows.isEmpty() && rows.constLast().isEmpty())
         rows.removeLast();
 

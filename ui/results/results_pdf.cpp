@@ -144,6 +144,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         TextPageGeometry geometry;
         geometry.width = body.width();
         geometry.linesPerPage = std::max(1, int(std::floor(body.height() / frame.LineHeight())));
+        geometry.breakAtSpaces = true;  // a report's long lines read on by words
         const auto textPages = LayOutTextPages(
             content.text, [&metrics](const QString& s) { return metrics.horizontalAdvance(s); },
             geometry);

@@ -33,8 +33,9 @@ const char* const DescriptionText =
     "paziente soddisfa i criteri per una dissociazione classica o per una dissociazione forte; "
     "questi criteri rivisti si fondano sui criteri che gli stessi autori avevano proposto per la "
     "prima volta nel 2003. I dati del campione di controllo (medie, deviazioni standard, "
-    "correlazione e numerosit\u00e0) vengono salvati in un file accanto al programma. Il "
-    "programma li rilegge quando l'analisi viene ripetuta con altri soggetti, cos\u00ec che non "
+    "correlazione e numerosit\u00e0) vengono salvati nel file peltaro_it.txt: accanto al "
+    "programma o, per un programma installato nel sistema, nella cartella dei dati dell'utente "
+    "(~/.local/share/peltaro_it). Il programma li rilegge quando l'analisi viene ripetuta con altri soggetti, cos\u00ec che non "
     "occorra inserirli di nuovo per ogni paziente valutato rispetto allo stesso campione. Per "
     "inserire nuovi dati normativi, fare clic su \"Cancella Dati\". Un sentito ringraziamento "
     "va al traduttore per la traduzione italiana del programma.";

@@ -169,6 +169,44 @@ private slots:
         QCOMPARE(window.ResultsText(), both);
     }
 
+    void clearIsTakenBackByAnnullaUntilTheNextReport()
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        ComputeRun(window, QStringLiteral("primo"));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString report = window.ResultsText();
+        auto* undo = Control<QPushButton>(window, "cmdUndoClear");
+        QVERIFY(!undo->isVisible());
+
+        Click(window, "cmdClearResults");
+        QCOMPARE(window.ResultsText(), QString());
+        QVERIFY(undo->isVisible());
+        QCOMPARE(undo->text(), QStringLiteral("&Annulla"));
+        Click(window, "cmdUndoClear");
+        QCOMPARE(window.ResultsText(), report);
+        QVERIFY(!undo->isVisible());
+
+        // Ctrl+Z with the focus on the buttons, not in the area.
+        Click(window, "cmdClearResults");
+        Control<QPushButton>(window, "cmdClearResults")->setFocus();
+        QTest::keyClick(Control<QPushButton>(window, "cmdClearResults"), Qt::Key_Z,
+                        Qt::ControlModifier);
+        QCOMPARE(window.ResultsText(), report);
+        QVERIFY(!undo->isVisible());
+
+        // The next report ends the offer: the cleared text does not come back before it.
+        Click(window, "cmdClearResults");
+        ComputeRun(window, QStringLiteral("secondo"));
+        QVERIFY(!undo->isVisible());
+        const QString second = window.ResultsText();
+        QTest::keyClick(Control<QPushButton>(window, "cmdClearResults"), Qt::Key_Z,
+                        Qt::ControlModifier);
+        QCOMPARE(window.ResultsText(), second);
+        QVERIFY(!second.contains(QStringLiteral("primo")));
+    }
+
     void exitWithUnsavedReports_data()
     {
         QTest::addColumn<QString>("before");  // what happened to the reports before "Esci"

@@ -154,6 +154,8 @@ void TestWorksheetStartup::describesTheProgramWithScrollBar()
     QVERIFY2(text.size() > 1300 && text.size() < 1700, qPrintable(QString::number(text.size())));
     QVERIFY(text.contains("2005") && text.contains("2003"));
     QVERIFY(text.contains("\"Cancella Dati\""));
+    // Where the control data live.
+    QVERIFY(text.contains("peltaro_it.txt") && text.contains("~/.local/share/peltaro_it"));
     QVERIFY(description->isReadOnly());
     QVERIFY(!(description->focusPolicy() & Qt::TabFocus));
     QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
