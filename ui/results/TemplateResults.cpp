@@ -144,6 +144,9 @@ void TfrmTemplateResults::CreateControls()
     mnuPrint->setShortcut(QKeySequence::Print);
     mnuPrintSelection = File1->addAction(QStringLiteral("Se&lezione di stampa"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+    // The system's print dialog (printer, copies, pages); "Stampa tutto" stays the direct print.
+    mnuPrintDialog = File1->addAction(QStringLiteral("&Stampa..."));
+    mnuPrintDialog->setObjectName(QStringLiteral("mnuPrintDialog"));
     mnuExportPdf = File1->addAction(QStringLiteral("Esporta in &PDF..."));
     mnuExportPdf->setObjectName(QStringLiteral("mnuExportPdf"));
     mnuView = menuBar()->addMenu(QStringLiteral("&Visualizza"));
@@ -179,6 +182,7 @@ void TfrmTemplateResults::CreateControls()
     connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
     connect(mnuPrintSelection, &QAction::triggered, this,
             &TfrmTemplateResults::mnuPrintSelectionClick);
+    connect(mnuPrintDialog, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintDialogClick);
     connect(mnuExportPdf, &QAction::triggered, this, &TfrmTemplateResults::mnuExportPdfClick);
     connect(mnuCaseChart, &QAction::triggered, this, &TfrmTemplateResults::mnuCaseChartClick);
     // The save keys (Ctrl+S) are "Salva l'Output"; Ctrl+Q, the quit keys of the Linux desktops,
@@ -456,6 +460,15 @@ void TfrmTemplateResults::mnuPrintSelectionClick()
         return;
     }
     PrintText(selection);
+}
+
+void TfrmTemplateResults::mnuPrintDialogClick()
+{
+    RunCommand(this, platform_, [this] {
+        // The whole text on paper counts as kept, as with "Stampa tutto".
+        if (platform_.printTextWithDialog(this, ResultsText() + QLatin1Char('\n'), PrintFont()))
+            memoResults->document()->setModified(false);
+    });
 }
 
 void TfrmTemplateResults::mnuExportPdfClick()

@@ -88,10 +88,12 @@ private slots:
                  (QList<QAction*>{menu->menuAction(), view->menuAction()}));
         QCOMPARE(menu->actions(), (QList<QAction*>{Control<QAction>(window, "mnuPrint"),
                                                    Control<QAction>(window, "mnuPrintSelection"),
+                                                   Control<QAction>(window, "mnuPrintDialog"),
                                                    Control<QAction>(window, "mnuExportPdf")}));
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("S&tampa tutto"));
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Se&lezione di stampa"));
-        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("Esporta in &PDF..."));
+        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("&Stampa..."));
+        QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("Esporta in &PDF..."));
         QCOMPARE(Control<QAction>(window, "mnuCaseChart")->text(),
                  QStringLiteral("&Grafico del caso"));
     }
