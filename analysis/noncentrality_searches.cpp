@@ -3,7 +3,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "analysis/interval_estimates.h"
 
 namespace peltaro {
 
@@ -18,7 +17,7 @@ constexpr Real kConcurrentSearchSize = 100;
 // The searches share nothing (each has its own distribution object), so they run side by side
 // and give what they give one after the other.
 NoncentralitySearches::NoncentralitySearches(Real df, const std::vector<Real>& observed,
-                                             unsigned threads)
+                                             SearchThreads searchThreads)
     : df_(df), abandon_(new std::atomic<bool>[2 * observed.size()])
 {
     searches_.reserve(2 * observed.size());
@@ -35,6 +34,7 @@ NoncentralitySearches::NoncentralitySearches(Real df, const std::vector<Real>& o
             heavy += large ? 1 : 0;
         }
     }
+    unsigned threads = searchThreads.count;
     if (threads == 0) {
         threads = std::max(1U, std::thread::hardware_concurrency());
     }
@@ -162,9 +162,9 @@ NoncentralityPair NoncentralitySearches::Take(std::size_t i)
     return pair;
 }
 
-NoncentralityPair FindNoncentralityPair(Real df, Real c)
+NoncentralityPair FindNoncentralityPair(Real df, Real c, SearchThreads threads)
 {
-    NoncentralitySearches searches(df, {c});
+    NoncentralitySearches searches(df, {c}, threads);
     return searches.Take(0);
 }
 

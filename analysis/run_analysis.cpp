@@ -9,7 +9,7 @@
 
 namespace peltaro {
 
-void RunAnalysis(const ComputeRequest& request, RunHost& host)
+void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads threads)
 {
     // 1. Validate; the first refused input is reported and takes the focus.
     const CaseReading reading = ReadCaseRecord(request);
@@ -33,7 +33,7 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host)
     host.FocusInput(1);
 
     // 5. Compute.
-    const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host);
+    const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host, threads);
 
     // 6. Switch windows.
     host.ShowResults(std::string(ResultsCaptionPrefix) + request.programTitle);

@@ -8,6 +8,7 @@
 #include "analysis/elementary_probability.h"
 #include "analysis/extended.h"
 #include "analysis/interval_estimates.h"
+#include "analysis/noncentrality_searches.h"
 
 namespace peltaro {
 
@@ -106,7 +107,7 @@ double RevisedStandardizedT(const RevisedQuadratic& q)
 }
 
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
-                               UserFeedback& feedback)
+                               UserFeedback& feedback, SearchThreads threads)
 {
     const std::int32_t sampleSize = record.SampleSize;
     const Real N = sampleSize;
@@ -138,7 +139,7 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
         // positive.
         const double sqrtV = StoreDouble(std::sqrt(V));
         const Real c = -(std::sqrt(N) * std::fabs(Real(D)) / sqrtV);
-        searches.emplace(df, std::vector<Real>{c, cX, cY});
+        searches.emplace(df, std::vector<Real>{c, cX, cY}, threads);
         const PercentLimits limits =
             Ordered(IntervalFromPair(searches->Take(0), sampleSize, feedback));
         result.DiffLower = limits.Lower;
@@ -157,7 +158,7 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     result.DeficitY = DeficitTest(record.PatientY, record.MeanY, record.SdY, sampleSize);
 
     if (!searches) {
-        searches.emplace(df, std::vector<Real>{cX, cY});
+        searches.emplace(df, std::vector<Real>{cX, cY}, threads);
     }
     const std::size_t first = choice == TestChoice::Unstandardized ? 1 : 0;
     const PercentLimits limitsX =

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "analysis/extended.h"
+#include "analysis/noncentrality_searches.h"
 #include "analysis/records.h"
 #include "analysis/user_feedback.h"
 
@@ -16,9 +17,10 @@ namespace peltaro {
 // All arithmetic is extended; every named result and the intermediates D, a, b, c are stored as
 // doubles. On a validated record nothing divides by zero; the non-centrality searches may raise
 // distrib::EArgumentError for inputs far outside any clinical range, and NormalCdf may show
-// "Too many steps" through the feedback and carry on.
+// "Too many steps" through the feedback and carry on. The limit searches of the intervals use
+// up to `threads` threads (one after the other on the calling thread by default).
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
-                               UserFeedback& feedback);
+                               UserFeedback& feedback, SearchThreads threads = kSequentialSearches);
 
 // The revised standardized difference test's t is the positive root t^2 of
 // a t^4 + b t^2 + c = 0, with a = (1 - r^2)(1 + r), b = (1 - r)(4(1 + r)(N - 1) + 4(N - 1)^2 +

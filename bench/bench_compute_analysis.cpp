@@ -30,13 +30,15 @@ const peltaro::CaseRecord kExtremeWorksheets[] = {
     {0, 1, 0, 1, 0.9, 1000, 300, -300},
 };
 
+// The limit searches on every core, as the window program runs them.
 void Run(benchmark::State& state, const peltaro::CaseRecord& record, peltaro::TestChoice choice)
 {
     CountingFeedback feedback;
     long long errors = 0;
     for (auto _ : state) {
         try {
-            benchmark::DoNotOptimize(peltaro::ComputeAnalysis(record, choice, feedback));
+            benchmark::DoNotOptimize(peltaro::ComputeAnalysis(record, choice, feedback,
+                                                              peltaro::kSearchesOnAllCores));
         } catch (const std::exception&) {  // refused, as the window reports it
             ++errors;
         }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "analysis/interval_estimates.h"
+#include "analysis/noncentrality_searches.h"
+#include "analysis/quantile_comparison.h"
 #include "tests/support/recording_feedback.h"
 #include "stats/distrib.h"
 
@@ -52,6 +54,20 @@ void AddWorksheet(std::vector<Observed>& bank, double meanX, double sdX, double 
     bank.push_back({n, root * zX});
     bank.push_back({n, root * zY});
     bank.push_back({n, -(root * std::fabs(zX - zY) / std::sqrt(v))});
+}
+
+// The written search: every comparison made by computing the quantile.
+Real FindNoncentralityByQuantile(Real df, Real c, Real p)
+{
+    ReferenceComparison compare(df, c, p);
+    return SearchNoncentrality(df, compare);
+}
+
+// The limits of one observed value from its two searches side by side.
+PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback& feedback)
+{
+    return IntervalFromPair(FindNoncentralityPair(Real(sampleSize) - 1, c, SearchThreads{2}),
+                            sampleSize, feedback);
 }
 
 struct Outcome {
@@ -220,7 +236,7 @@ TEST(IntervalSearch, StoppedQuantileSearchAgreesWithTheQuantileAtLargeNoncentral
                 ++insideMargin;
             }
             EXPECT_EQ(CompareWithQuantile(d, c, p), expected);
-            const int side = d.QuantileSide(p, c);
+            const int side = QuantileSide(d, p, c);
             EXPECT_EQ(side, c > q ? 1 : c < q ? -1 : 0);
         }
     }
@@ -292,7 +308,7 @@ TEST(IntervalSearch, ConcurrentPairIsTheTwoSearchesInTurn)
         std::string pairError;
         NoncentralityPair pair;
         try {
-            pair = FindNoncentralityPair(df, k.c);
+            pair = FindNoncentralityPair(df, k.c, SearchThreads{2});
         } catch (const std::exception& e) {
             pairError = e.what();
         }
@@ -379,7 +395,7 @@ TEST(IntervalSearch, KnownWideningTestsFailWhenEvaluated)
 // of a search at a nearby non-centrality (PassAnchors): every claim holds when that Cdf is
 // evaluated after all, the search ends on the side it ends on untold, and at ordinary parameters
 // it is told at most of the passes where it was going to bisect.
-class CheckedPasses final : public distrib::tContinuous_distribution::PassKnowledge {
+class CheckedPasses final : public PassKnowledge {
 public:
     CheckedPasses(PassAnchors& anchors, const distrib::tNon_central_t_distribution& d, Real p)
         : anchors_(anchors), d_(d), p_(p)
@@ -435,10 +451,10 @@ TEST(IntervalSearch, KnownPassSidesHoldWhenEvaluated)
             PassAnchors anchors;
             CompareWithQuantile(at, c, p, nullptr, &anchors);
             const distrib::tNon_central_t_distribution d(nu, delta + step);
-            const int untold = d.QuantileSide(p, c);
+            const int untold = QuantileSide(d, p, c);
             anchors.Start(d, p);
             CheckedPasses checked(anchors, d, p);
-            EXPECT_EQ(d.QuantileSide(p, c, nullptr, &checked), untold);
+            EXPECT_EQ(QuantileSide(d, p, c, nullptr, &checked), untold);
             claims += checked.claims;
             evaluations += checked.evaluations;
         }
@@ -463,7 +479,7 @@ TEST(IntervalSearch, SearchesOfSeveralIntervalsAreTheSearchesInTurn)
     ASSERT_TRUE(upper[2].raised);  // the third value's upper search fails
     for (const unsigned threads : {1U, 4U}) {
         SCOPED_TRACE(::testing::Message() << threads << " threads");
-        NoncentralitySearches searches(2.0L, observed, threads);
+        NoncentralitySearches searches(2.0L, observed, SearchThreads{threads});
         for (std::size_t i = 0; i < 3; ++i) {
             const NoncentralityPair pair = searches.Take(i);
             EXPECT_EQ(pair.Lower, lower[i].delta);
@@ -481,7 +497,7 @@ TEST(IntervalSearch, SearchesOfSeveralIntervalsAreTheSearchesInTurn)
         }
     }
     // A failing lower search is raised when its value is taken, with the same text.
-    NoncentralitySearches failing(2.0L, {-20000.0L, 150.0L}, 4);
+    NoncentralitySearches failing(2.0L, {-20000.0L, 150.0L}, SearchThreads{4});
     try {
         failing.Take(0);
         ADD_FAILURE() << "no error";
