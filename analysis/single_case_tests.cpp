@@ -89,21 +89,12 @@ RevisedQuadratic RevisedStandardizedQuadratic(double r, std::int32_t sampleSize,
     return q;
 }
 
-bool RootCancels(const RevisedQuadratic& q)
-{
-    return 4 * std::fabs(Real(q.a) * q.c) < kCancellingRatio * (Real(q.b) * q.b);
-}
-
 double RevisedStandardizedT(const RevisedQuadratic& q)
 {
     const Real a = q.a;
     const Real b = q.b;
     const Real c = q.c;
-    if (RootCancels(q)) {
-        // The same root with the subtraction rationalized away.
-        return StoreDouble(std::sqrt(-2 * c / (b + std::sqrt(b * b - 4 * a * c))));
-    }
-    return StoreDouble(std::sqrt((std::sqrt(b * b - 4 * a * c) - b) / (2 * a)));
+    return StoreDouble(std::sqrt(-2 * c / (b + std::sqrt(b * b - 4 * a * c))));
 }
 
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,

@@ -33,17 +33,11 @@ struct RevisedQuadratic {
 RevisedQuadratic RevisedStandardizedQuadratic(double r, std::int32_t sampleSize, double zX,
                                               double zY);
 
-// The root is normally formed as (sqrt(b^2 - 4ac) - b) / (2a). When 4|ac| is tiny next to b^2
-// the subtraction cancels: its result keeps about log10(4|ac| / b^2) + 19 of the extended
-// type's digits, and t half its relative error. Below 1e-15 that leaves t good to fewer digits
-// than the report prints (at N = 999999 and r = -0.999 it is off in the second digit), so the
-// root is then formed as -2c / (b + sqrt(b^2 - 4ac)), the same value without the subtraction.
-// Samples up to 1000 with |r| <= 0.95 stay above the threshold unless the two z scores differ by
-// less than about 0.0013, so ordinary reports keep the first form.
-inline constexpr Real kCancellingRatio = 1e-15L;
-bool RootCancels(const RevisedQuadratic& q);
-
 // sqrt of the positive root, stored as a double: the revised standardized t (never negative).
+// The root is formed as -2c / (b + sqrt(b^2 - 4ac)): with b > 0 and c <= 0 every operation adds
+// or multiplies quantities of one sign, so it is good to a few units of the extended type at
+// every input. (The textbook form (sqrt(b^2 - 4ac) - b) / (2a) subtracts nearly equal numbers
+// wherever 4|ac| is small next to b^2, and keeps only about log10(4|ac| / b^2) + 19 digits.)
 double RevisedStandardizedT(const RevisedQuadratic& q);
 
 }  // namespace peltaro
