@@ -47,6 +47,7 @@ private:
         Real c = 0;
         Real p = 0;
         bool heavy = false;
+        bool refusesPair = false;  // certainly ends in the refusal that ends its pair
         bool claimed = false;
         bool done = false;
         bool abandoned = false;

@@ -476,6 +476,30 @@ void KeepWideningAnchors(const tNon_central_t_distribution& distribution,
     }
 }
 
+// Beyond this size of the non-centrality the doubling of the interval search reaches +-65536,
+// where delta^2 / 2 exceeds the 32-bit term indices of the series and the distribution refuses
+// every evaluation (1361).
+constexpr Real kQuietDelta = 32768.0L;
+
+// A lower bound on the exact F(c; delta) for c > 0 and delta >= 0, no evaluation of the series:
+// with S = sqrt(V / nu), V chi-square with nu degrees of freedom, F(c; delta) = E[Phi(c S -
+// delta)] >= P(S >= s) Phi(c s - delta) for every s > 0. At s = (delta + 8) / c, Phi(8) >= 1 -
+// phi(8) / 8 (the Mills ratio), and for s < 1 the Chernoff bound P(V <= nu s^2) <= exp(nu/2 (1
+// - s^2 + ln s^2)) bounds the other factor; 0 where s >= 1. The few roundings of forming it are
+// covered by taking it 2^-40 smaller.
+Real CdfLowerBound(Real nu, Real delta, Real c)
+{
+    const Real s = (delta + 8.0L) / c;
+    if (!(c > 0.0L && delta >= 0.0L && s > 0.0L && s < 1.0L)) {
+        return 0.0L;
+    }
+    const Real s2 = s * s;
+    const Real chiSquareTail = std::exp(nu / 2.0L * (1.0L - s2 + std::log(s2)));
+    const Real normalTail = kDensityBound * std::exp(-32.0L) / 8.0L;
+    const Real bound = (1.0L - chiSquareTail) * (1.0L - normalTail) * (1.0L - 0x1p-40L);
+    return std::isfinite(bound) && bound > 0.0L ? bound : 0.0L;
+}
+
 // Phi^-1(q) for 0 < q < 1, to near the precision of the arithmetic: a rational start
 // (Abramowitz and Stegun 26.2.23, error below 4.5e-4) and two Halley steps on erfc. Only the
 // root location uses it, whose results are starting points and never decide an outcome.
@@ -570,9 +594,6 @@ std::optional<Real> SettlingComparison::Probe(tNon_central_t_distribution& distr
 void SettlingComparison::LocateRoot(tNon_central_t_distribution& distribution)
 {
     located_ = true;
-    // Beyond 32768 in size the doubling reaches +-65536, where delta^2 / 2 exceeds the 32-bit
-    // term indices: that step is evaluated as written and raises, so no probe can pay there.
-    constexpr Real kQuietDelta = 32768.0L;
     const Real nu = df_;
     if (!(p_ >= 1e-6L && p_ <= 1.0L - 1e-6L && nu >= 2.0L && std::fabs(c_) <= 1e8L)) {
         return;
@@ -585,6 +606,21 @@ void SettlingComparison::LocateRoot(tNon_central_t_distribution& distribution)
     bool havePrevious = false;
     Real previousDelta = 0;
     Real previousZ = 0;
+    // Beyond kQuietDelta the doubling reaches the refused +-65536: that step is evaluated as
+    // written and raises, so no probe can pay there; a bound without evaluation may still settle
+    // the steps up to kQuietDelta (CertainlyBeyond).
+    if (!(std::fabs(estimate) <= kQuietDelta)) {
+        const Real edge = std::copysign(kQuietDelta, c_);
+        if (CertainlyBeyond(nu, c_, p_, edge)) {
+            const Real bound = CdfLowerBound(nu, kQuietDelta, std::fabs(c_));
+            if (c_ > 0.0L) {
+                above_ = CdfRecord{edge, c_, bound, 0.0L};
+            } else {  // F(c; delta) = 1 - F(-c; -delta), the difference within 2^-60
+                below_ = CdfRecord{edge, c_, 1.0L - bound, 0x1p-60L};
+            }
+        }
+        return;
+    }
     for (int i = 0; i < 12; ++i) {
         if (!(std::fabs(estimate) <= kQuietDelta)) {
             return;
@@ -625,6 +661,23 @@ void SettlingComparison::LocateRoot(tNon_central_t_distribution& distribution)
             close = true;
         }
     }
+}
+
+// For c > 0: F(c; delta') >= F(c; delta) >= CdfLowerBound for every delta' <= delta (F falls as
+// the non-centrality rises), so where that bound exceeds p by the Cdf's error bound at delta and
+// the quantile's stopping error (both largest at delta among the non-centralities of at most its
+// size), every quiet comparison up to delta is Above, as in Settle. For c < 0 by the reflection
+// F(c; delta) = 1 - F(-c; -delta).
+bool CertainlyBeyond(Real df, Real c, Real p, Real delta)
+{
+    if (!(df >= 2.0L && p >= 1e-6L && p <= 1.0L - 1e-6L && std::fabs(c) <= 1e8L
+          && std::fabs(delta) <= kQuietDelta && c * delta > 0.0L)) {
+        return false;
+    }
+    const Real bound = CdfLowerBound(df, std::fabs(delta), std::fabs(c));
+    const Real error = CdfErrorBound(delta * delta / 2.0L, df / 2.0L) + kStoppingError;
+    const Real level = c > 0.0L ? p : 1.0L - p;
+    return bound - level > error * (1.0L + 0x1p-40L) + 0x1p-60L;
 }
 
 QuantileOrder CompareByQuantile(const tNon_central_t_distribution& distribution, Real c, Real p)

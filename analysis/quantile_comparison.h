@@ -55,6 +55,12 @@ struct CdfRecord {
     Real error = 0;
 };
 
+// True only when, at every non-centrality between 0 and delta (of c's sign, |delta| at most
+// 32768), c certainly lies above (c > 0) or below (c < 0) Quantile(p) wherever the quantile's
+// search is quiet, shown by a bound on the distribution function without evaluating it (see the
+// .cpp). Then an interval search whose root lies beyond 32768 doubles up to the refused +-65536.
+bool CertainlyBeyond(Real df, Real c, Real p, Real delta);
+
 // c against Quantile(p) from one evaluation of Cdf(c), when |Cdf(c) - p| exceeds a margin that
 // covers the quantile's stopping tolerance and the Cdf's own error; nothing when it does not, or
 // when the quantile's search could raise an error (see the .cpp). Never Equal.

@@ -507,5 +507,76 @@ TEST(IntervalSearch, SearchesOfSeveralIntervalsAreTheSearchesInTurn)
     }
 }
 
+// CertainlyBeyond claims, from a bound on the distribution function alone, that c lies on one
+// side of the quantile at every non-centrality between 0 and delta: wherever it does, the
+// comparison that computes the quantile agrees at delta and at points between, and the claim is
+// made for observed values far enough out.
+TEST(IntervalSearch, CertainlyBeyondHoldsWhenTheQuantilesAreComputed)
+{
+    std::mt19937_64 random(1361);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int claimed = 0;
+    const int cases = kBoundaryCases / 30;
+    for (int i = 0; i < cases; ++i) {
+        const Real df = std::floor(std::pow(10.0L, 0.31L + 5.7L * unit(random)));
+        const Real sign = i % 2 == 0 ? 1.0L : -1.0L;
+        const Real delta = sign * std::pow(10.0L, 2.0L * unit(random));
+        const Real c = delta * (1.0L + 3.0L * unit(random)) + sign * 10.0L * unit(random);
+        for (const Real p : {0.975L, 0.025L}) {
+            if (!CertainlyBeyond(df, c, p, delta)) {
+                continue;
+            }
+            ++claimed;
+            for (const Real share : {1.0L, 0.5L, 0.01L}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "df " << static_cast<double>(df) << " c "
+                             << static_cast<double>(c) << " p " << static_cast<double>(p)
+                             << " delta " << static_cast<double>(delta * share));
+                const distrib::tNon_central_t_distribution d(df, delta * share);
+                EXPECT_EQ(CompareByQuantile(d, c, p),
+                          sign > 0 ? QuantileOrder::Above : QuantileOrder::Below);
+            }
+        }
+    }
+    EXPECT_GT(claimed, cases / 4);
+    // far out the claim holds up to the quiet edge; never on the other side of 0
+    EXPECT_TRUE(CertainlyBeyond(7.0L, 58836.0L, 0.025L, 32768.0L));
+    EXPECT_TRUE(CertainlyBeyond(7.0L, -58836.0L, 0.975L, -32768.0L));
+    EXPECT_FALSE(CertainlyBeyond(7.0L, 58836.0L, 0.025L, -1.0L));
+    EXPECT_FALSE(CertainlyBeyond(7.0L, 58836.0L, 0.975L, 32768.0L));
+}
+
+// A worksheet whose deficit interval for X the distribution refuses (its upper search doubles up
+// to a non-centrality of 65536): the analysis ends in the upper search's own refusal, as the
+// searches one after the other end, without the long lower search; in turn and on two threads.
+TEST(IntervalSearch, RefusedPairEndsInTheUpperSearchsRefusal)
+{
+    const Real n = 8;
+    const Real cX = std::sqrt(n) * ((Real(6) - -10395) / 0.5);
+    const Outcome upper = peltaro::Run(FindNoncentrality, Observed{8, cX}, 0.025L);
+    ASSERT_TRUE(upper.raised);
+    EXPECT_EQ(upper.error, "Argument of the incomplete gamma function exceeds 2147483647");
+    for (const unsigned threads : {1U, 2U}) {
+        std::string error;
+        try {
+            NoncentralitySearches searches(n - 1, {cX, -4.3L}, SearchThreads{threads});
+            searches.Take(0);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, upper.error) << threads << " threads";
+    }
+    // the same value below 0: the lower search's refusal, met first
+    const Outcome lower = peltaro::Run(FindNoncentrality, Observed{8, -cX}, 0.975L);
+    ASSERT_TRUE(lower.raised);
+    std::string error;
+    try {
+        FindNoncentralityPair(n - 1, -cX, SearchThreads{2});
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, lower.error);
+}
+
 }  // namespace
 }  // namespace peltaro
