@@ -18,6 +18,7 @@
 #include "cli/csv_reader.h"
 #include "cli/file_io.h"
 #include "cli/ordered_jobs.h"
+#include "cli/power_command.h"
 #include "cli/value_text.h"
 #include "stats/distrib.h"
 
@@ -209,6 +210,10 @@ std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, std
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, char defaultDecimalSeparator)
 {
+    if (!args.empty() && args.front() == "power") {
+        return RunPowerCommand(std::vector<std::string>(args.begin() + 1, args.end()), in, out,
+                               err, defaultDecimalSeparator);
+    }
     CLI::App app{kDescription, "peltaro-cli"};
     std::string csvPath;
     std::string outputPath;

@@ -1,0 +1,158 @@
+// "peltaro-cli power", driven in-process: the report lines, the CSV and JSON rows (one per
+// scenario, in order), messages naming the row and the field, exit statuses, and the old
+// command line left as it was.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/power.h"
+#include "cli/cli_app.h"
+
+namespace peltaro {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun Power(std::vector<std::string> args, const std::string& input = "", char separator = '.')
+{
+    args.insert(args.begin(), "power");
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun run;
+    run.status = cli::RunCli(args, in, out, err, separator);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(PowerCommand, ReportLinesInTheReportsRegister)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {{"--delta", "-2", "--controls", "20"},
+         {" Potenza del test per il deficit (scarto atteso = -2,00 DS, N = 20, alfa = 0,05, una "
+          "coda) = 0,594 (limite con infiniti controlli = 0,639)"}},
+        {{"--delta", "-2", "--target", "0.80"},
+         {" Potenza del test per il deficit (scarto atteso = -2,00 DS, alfa = 0,05, una coda): "
+          "limite con infiniti controlli = 0,639",
+          " Controlli necessari per una potenza di 0,80: non raggiungibile (limite 0,639)"}},
+        {{"--delta", "-2.5", "--target", "0.8"},
+         {" Potenza del test per il deficit (scarto atteso = -2,50 DS, alfa = 0,05, una coda): "
+          "limite con infiniti controlli = 0,804",
+          " Controlli necessari per una potenza di 0,80: 218 (potenza = 0,800)"}},
+        {{"--delta", "-2", "--target", "0.638758"},
+         {" Potenza del test per il deficit (scarto atteso = -2,00 DS, alfa = 0,05, una coda): "
+          "limite con infiniti controlli = 0,639",
+          " Controlli necessari per una potenza di 0,6388: oltre 100000 (potenza con 100000 "
+          "controlli = 0,639, limite 0,639)"}},
+        {{"--test", "udt", "--delta", "-2", "--delta-y", "0", "--r", "0.5", "--sd-x", "15",
+          "--sd-y", "12", "--controls", "20", "--alpha", "0.01"},
+         {" Potenza del test della differenza non standardizzata (scarti attesi X = -2,00 DS e "
+          "Y = 0,00 DS, r = 0,50, DS X = 15,00 e DS Y = 12,00, N = 20, alfa = 0,01, due code) = "
+          "0,265 (limite con infiniti controlli = 0,347)"}},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Power(c.args, "", ',');
+        EXPECT_EQ(run.status, cli::kExitOk) << run.err;
+        EXPECT_EQ(Lines(run.out), c.lines);
+    }
+}
+
+TEST(PowerCommand, CsvScenariosOneRowOutEach)
+{
+    const std::string input = "test,delta,delta-y,controls,target\n"
+                              "deficit,-2,,20,\n"
+                              "udt,-1,1,,0.8\n"
+                              "deficit,-2.5,,NA,0.8\n"
+                              "deficit,-2,,2,\n"
+                              "bayes-deficit,-2,,20,\n";
+    const CliRun run =
+        Power({"--csv", "-", "--format", "csv", "--r", "0.5", "--sd-x", "1", "--sd-y", "1"}, input);
+    EXPECT_EQ(run.status, cli::kExitBadRow);
+    EXPECT_EQ(run.err,
+              "peltaro-cli power: row 5: controls must be a whole number from 3 to 100000\n");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0],
+              "Test,Delta,DeltaY,Controls,Alpha,Tails,Power,PowerSE,Limit,ControlsNeeded,"
+              "Reachable,Target,R,SdX,SdY,Row,Status,Message");
+    EXPECT_EQ(lines[1].rfind("deficit,-2,,20,0.05,1,0.59358304492", 0), 0u) << lines[1];
+    EXPECT_NE(lines[2].find(",FALSE,0.8,0.5,1,1,3,ok,"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find(",218,TRUE,0.8,"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[4],
+              "deficit,,,,,,,,,,,,,,,5,refused,controls must be a whole number from 3 to 100000");
+    // The Bayesian deficit test's p is the deficit test's, so is its power.
+    std::string deficitRow = lines[1];
+    deficitRow.replace(0, deficitRow.find(','), "bayes-deficit");
+    deficitRow.replace(deficitRow.rfind(",2,ok"), 5, ",6,ok");
+    EXPECT_EQ(lines[5], deficitRow);
+}
+
+TEST(PowerCommand, JsonCarriesTheSameFields)
+{
+    const CliRun run = Power({"--delta", "-2.5", "--target", "0.8", "--format", "json"});
+    ASSERT_EQ(run.status, cli::kExitOk) << run.err;
+    const nlohmann::json rows = nlohmann::json::parse(run.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["ControlsNeeded"], 218);
+    EXPECT_EQ(rows[0]["Reachable"], true);
+    EXPECT_TRUE(rows[0]["Controls"].is_null());
+    EXPECT_NEAR(rows[0]["Power"].get<double>(), 0.80000645014308399, 1e-10);
+    EXPECT_NEAR(rows[0]["Limit"].get<double>(), 0.80376494001549377, 1e-12);
+}
+
+TEST(PowerCommand, RefusalsNameTheField)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--delta", "-2", "--controls", "20", "--alpha", "0.6"}, "alpha must lie above 0"},
+        {{"--delta", "-2", "--controls", "2"}, "controls must be a whole number from 3"},
+        {{"--delta", "-2", "--controls", "20.5"}, "controls must be a whole number"},
+        {{"--delta", "-2", "--target", "1"}, "target must lie strictly between 0 and 1"},
+        {{"--delta", "-2", "--target", "0"}, "target must lie strictly between 0 and 1"},
+        {{"--delta", "-2"}, "controls (N) or target"},
+        {{"--delta", "x", "--controls", "20"}, "delta must be a number"},
+        {{"--controls", "20"}, "delta must be given"},
+        {{"--test", "udt", "--delta", "-2", "--delta-y", "0", "--r", "1", "--sd-x", "1", "--sd-y",
+          "1", "--controls", "20"},
+         "r must lie strictly between -1 and 1"},
+        {{"--test", "udt", "--delta", "-2", "--delta-y", "0", "--r", "0.3", "--sd-x", "1", "--sd-y",
+          "1", "--controls", "3"},
+         "controls must be a whole number from 4"},
+        {{"--delta", "-2", "--controls", "20", "--tails", "3"}, "tails must be 1 or 2"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Power(c.args);
+        EXPECT_EQ(run.status, cli::kExitBadRow) << c.message;
+        EXPECT_NE(run.err.find("peltaro-cli power: " + c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Power({"--delta", "-2", "--controls", "20", "--format", "xml"}).status,
+              cli::kExitUsage);
+}
+
+}  // namespace
+}  // namespace peltaro
