@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "analysis/locale_separator.h"
 #include "analysis/power.h"
 #include "analysis/power_text.h"
 #include "cli/case_output.h"
@@ -454,8 +455,8 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     }
     char separator = defaultDecimalSeparator;
     if (app.count("--decimal-separator") > 0) {
-        const bool usable = separatorText.size() == 1 && separatorText[0] > ' ' &&
-            separatorText[0] < 0x7F && !(separatorText[0] >= '0' && separatorText[0] <= '9');
+        const bool usable =
+            separatorText.size() == 1 && IsUsableDecimalSeparator(separatorText[0]);
         if (!usable) {
             return usage("--decimal-separator takes one printable character other than a digit");
         }
