@@ -230,7 +230,7 @@ std::string LimitInputLength(const std::string& text, UserFeedback& feedback)
         if ((byte & 0xC0) != 0x80) {
             if (codePoints == MaxInputLength) {
                 feedback.Beep();
-                feedback.ShowWarning("Maximum length of input is 6 characters.");
+                feedback.ShowWarning("La lunghezza massima di un dato \u00e8 di 6 caratteri.");
                 return text.substr(0, i);
             }
             ++codePoints;

@@ -201,6 +201,11 @@ std::optional<PowerInputError> ValidatePowerRequest(const PowerRequest& request)
                               " to " + std::to_string(kMaximumControls));
         }
     }
+    if (request.target && !HasExactPower(request.test)) {
+        return refuse(PowerField::Target,
+                      "target: the controls needed are searched only for tests with exact power "
+                      "(deficit, bayes-deficit, udt); give controls for a simulated power");
+    }
     if (request.target) {
         if (!std::isfinite(*request.target) || !(*request.target > 0 && *request.target < 1)) {
             return refuse(PowerField::Target,
@@ -215,6 +220,10 @@ std::optional<PowerInputError> ValidatePowerRequest(const PowerRequest& request)
     }
     if (request.tails != 0 && request.tails != 1 && request.tails != 2) {
         return refuse(PowerField::Tails, "tails must be 1 or 2");
+    }
+    if (request.replicates != 0 && (request.replicates < 1000 || request.replicates > 10'000'000)) {
+        return refuse(PowerField::Replicates,
+                      "replicates must be a whole number from 1000 to 10000000");
     }
     return std::nullopt;
 }
@@ -240,6 +249,11 @@ double ExactPower(double delta, std::int32_t controls, double alpha, int tails)
     }
     const Real t = CentralTQuantile(nu, alpha);
     return static_cast<double>(NonCentralTCdf(nu, -std::fabs(d), t));
+}
+
+double ExactTQuantile(std::int32_t nu, double q)
+{
+    return static_cast<double>(CentralTQuantile(nu, q));
 }
 
 double PowerLimit(double delta, double alpha, int tails)

@@ -31,7 +31,9 @@ enum class PowerField {
     Controls,
     Target,
     Alpha,
-    Tails
+    Tails,
+    Replicates,
+    Seed
 };
 
 struct PowerRequest {
@@ -45,6 +47,9 @@ struct PowerRequest {
     std::optional<double> target;          // or the target power: the N needed is asked
     double alpha = 0.05;
     int tails = 0;  // 1 or 2; 0 the test's default (deficit 1, difference 2)
+    // Simulated power only: the replicates (0 for the test's default) and the seed.
+    std::int64_t replicates = 0;
+    std::uint64_t seed = 1;
 };
 
 struct PowerInputError {
@@ -62,9 +67,10 @@ bool IsDifferenceTest(PowerTest test);
 int EffectiveTails(const PowerRequest& request);
 
 // The first refused input, in the order delta, delta-y, r, sd-x, sd-y, controls/target, alpha,
-// tails; nothing for a valid request. Exactly one of controls and target must be given.
-// |delta| up to 100; |r| < 1; SDs > 0; N from MinimumControls to kMaximumControls; target in
-// (0, 1); alpha in (0, 0.5]; tails 1 or 2 (0 for the default).
+// tails, replicates; nothing for a valid request. Exactly one of controls and target must be
+// given, and a test without exact power takes controls only. |delta| up to 100; |r| < 1;
+// SDs > 0; N from MinimumControls to kMaximumControls; target in (0, 1); alpha in (0, 0.5];
+// tails 1 or 2 (0 for the default); replicates 0 (the default) or 1000 to 10 000 000.
 std::optional<PowerInputError> ValidatePowerRequest(const PowerRequest& request);
 
 // The standardized deviation of the unstandardized difference test:
@@ -76,6 +82,10 @@ double DifferenceDelta(double deltaX, double deltaY, double r, double sdX, doubl
 // one-tailed in the direction of delta (the lower tail for delta = 0), or two-tailed. Takes
 // N >= 2, 0 < alpha <= 0.5 (0.5 one-tailed gives a rejection region t < 0), tails 1 or 2.
 double ExactPower(double delta, std::int32_t controls, double alpha, int tails);
+
+// The q-quantile of the central t with nu degrees of freedom, exact also above 1000 degrees of
+// freedom (where the library's central t distribution function is a normal approximation).
+double ExactTQuantile(std::int32_t nu, double q);
 
 // The power with unlimited controls: Phi(z_alpha - |delta|) one-tailed,
 // Phi(z_{alpha/2} - delta) + Phi(z_{alpha/2} + delta) two-tailed.
@@ -106,6 +116,8 @@ struct PowerAnswer {
     int tails = 1;
     double statisticDelta = 0;  // delta of the test statistic (the difference's, for udt)
     bool simulated = false;
+    std::int64_t replicates = 0;    // simulated power: replicates run (the seed is the request's)
+    std::int64_t iterations = 0;    // Monte Carlo iterations of each replicate's test (Bayesian)
     std::optional<double> power;    // at request.controls, or at the N found for a target
     std::optional<double> powerSe;  // simulated power only
     double limit = 0;

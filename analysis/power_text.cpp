@@ -32,8 +32,15 @@ std::string Scenario(const PowerRequest& request, const PowerAnswer& answer, boo
         text += ", N = " + std::to_string(*request.controls);
     }
     text += ", alfa = " + FormatShort(request.alpha, sep);
-    text += answer.tails == 2 ? ", due code)" : ", una coda)";
-    return text;
+    text += answer.tails == 2 ? ", due code" : ", una coda";
+    if (answer.simulated) {
+        text += "; simulata con " + std::to_string(answer.replicates) + " repliche";
+        if (answer.iterations > 0) {
+            text += " di " + std::to_string(answer.iterations) + " iterazioni";
+        }
+        text += ", seme = " + std::to_string(request.seed);
+    }
+    return text + ")";
 }
 
 std::string PowerValue(const PowerAnswer& answer, char sep)

@@ -14,23 +14,6 @@ namespace peltaro {
 
 namespace {
 
-// One deficit test (a modified t test): the patient's score against the control mean and
-// standard deviation with N - 1 degrees of freedom.
-DeficitResult DeficitTest(double patient, double mean, double sd, std::int32_t sampleSize)
-{
-    const Real N = sampleSize;
-    DeficitResult deficit;
-    deficit.T = StoreDouble((Real(patient) - mean) / (Real(sd) * std::sqrt((N + 1) / N)));
-    deficit.Df = sampleSize - 1;
-    deficit.POneTailed = StoreDouble(1 - Real(StudentTCdf(sampleSize - 1, std::fabs(deficit.T))));
-    if (deficit.T < 0) {
-        deficit.Percent = StoreDouble(Real(deficit.POneTailed) * 100);
-    } else {
-        deficit.Percent = StoreDouble((1 - Real(deficit.POneTailed)) * 100);
-    }
-    return deficit;
-}
-
 // The two-tailed and one-tailed p and the percentage of a discrepancy statistic.
 void DiscrepancyProbabilities(AnalysisResult& result, std::int32_t sampleSize)
 {
@@ -51,28 +34,51 @@ PercentLimits Ordered(PercentLimits limits)
     return limits;
 }
 
+}  // namespace
+
+DeficitResult DeficitProbabilities(double t, std::int32_t df)
+{
+    DeficitResult deficit;
+    deficit.T = t;
+    deficit.Df = df;
+    deficit.POneTailed = StoreDouble(1 - Real(StudentTCdf(df, std::fabs(t))));
+    if (t < 0) {
+        deficit.Percent = StoreDouble(Real(deficit.POneTailed) * 100);
+    } else {
+        deficit.Percent = StoreDouble((1 - Real(deficit.POneTailed)) * 100);
+    }
+    return deficit;
+}
+
+DeficitResult DeficitTest(double patient, double mean, double sd, std::int32_t sampleSize)
+{
+    const Real N = sampleSize;
+    return DeficitProbabilities(
+        StoreDouble((Real(patient) - mean) / (Real(sd) * std::sqrt((N + 1) / N))), sampleSize - 1);
+}
+
+namespace {
+
 // 0.05 in extended precision lies just below the double nearest 0.05, so p < alpha holds
 // exactly when p < 0.05 as doubles and p > alpha exactly when p >= 0.05.
 constexpr Real kAlpha = 0.05L;
 
-DissociationVerdict Verdict(const AnalysisResult& result)
+}  // namespace
+
+DissociationVerdict DissociationRule(const DissociationEvidence& e)
 {
-    const Real pX = result.DeficitX.POneTailed;
-    const Real pY = result.DeficitY.POneTailed;
-    const Real pD = result.DiffPTwoTailed;
-    const bool xImpaired = result.DeficitX.T < 0;
-    const bool yImpaired = result.DeficitY.T < 0;
-    if (pY < kAlpha && pX < kAlpha && pD < kAlpha && yImpaired && xImpaired) {
+    const Real pX = e.PX;
+    const Real pY = e.PY;
+    const Real pD = e.PDiscrepancy;
+    if (pY < kAlpha && pX < kAlpha && pD < kAlpha && e.YImpaired && e.XImpaired) {
         return DissociationVerdict::Strong;
     }
-    if ((pY < kAlpha && pX > kAlpha && pD < kAlpha && yImpaired) ||
-        (pY > kAlpha && pX < kAlpha && pD < kAlpha && xImpaired)) {
+    if ((pY < kAlpha && pX > kAlpha && pD < kAlpha && e.YImpaired) ||
+        (pY > kAlpha && pX < kAlpha && pD < kAlpha && e.XImpaired)) {
         return DissociationVerdict::Classical;
     }
     return DissociationVerdict::Neither;
 }
-
-}  // namespace
 
 RevisedQuadratic RevisedStandardizedQuadratic(double r, std::int32_t sampleSize, double zX,
                                               double zY)
@@ -165,7 +171,9 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     result.DeficitY.NoncentralityLower = limitsY.NoncentralityLower;
     result.DeficitY.NoncentralityUpper = limitsY.NoncentralityUpper;
 
-    result.Verdict = Verdict(result);
+    result.Verdict = DissociationRule({result.DeficitX.POneTailed, result.DeficitX.T < 0,
+                                       result.DeficitY.POneTailed, result.DeficitY.T < 0,
+                                       result.DiffPTwoTailed});
     return result;
 }
 

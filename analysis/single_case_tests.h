@@ -22,6 +22,31 @@ namespace peltaro {
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
                                UserFeedback& feedback, SearchThreads threads = kSequentialSearches);
 
+// The deficit test on one task without its interval estimate: T = (patient - mean) /
+// (sd sqrt((N + 1) / N)) with N - 1 degrees of freedom, then DeficitProbabilities.
+DeficitResult DeficitTest(double patient, double mean, double sd, std::int32_t sampleSize);
+
+// The p and percentage of a deficit statistic t with df degrees of freedom: POneTailed =
+// 1 - StudentTCdf(df, |t|), the tail beyond |t|; Percent = 100 POneTailed when t < 0, otherwise
+// 100 (1 - POneTailed), the percentage of controls expected below the patient.
+DeficitResult DeficitProbabilities(double t, std::int32_t df);
+
+// What the dissociation verdict is decided on: the one-tailed p of each deficit test, whether
+// the patient is below the controls on that task (a statistic below 0), and the two-tailed p of
+// the discrepancy test.
+struct DissociationEvidence {
+    double PX = 0;
+    bool XImpaired = false;
+    double PY = 0;
+    bool YImpaired = false;
+    double PDiscrepancy = 0;
+};
+
+// Strong: both deficits and the discrepancy significant, the patient below on both tasks.
+// Classical: the discrepancy and one deficit significant (the patient below on that task), the
+// other task not. Neither otherwise. Significant is p < 0.05 held in extended precision.
+DissociationVerdict DissociationRule(const DissociationEvidence& evidence);
+
 // The revised standardized difference test's t is the positive root t^2 of
 // a t^4 + b t^2 + c = 0, with a = (1 - r^2)(1 + r), b = (1 - r)(4(1 + r)(N - 1) + 4(N - 1)^2 +
 // (1 + r)(5 + r)) and c = -2 (zX - zY)^2 N (N - 1)^2 / (N + 1), each stored as a double.

@@ -25,7 +25,52 @@ void DescribeOptions(QCommandLineParser& parser)
     parser.addVersionOption();
 }
 
+// Qt's options that take a value, as the next argument or after '=' (QGuiApplication and
+// QApplication, X11 included), and those that stand alone.
+const char* const QtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display", "geometry",
+    "title", "name", "visual", "ncols", "im", "inputstyle", "fn", "font", "bg", "background",
+    "fg", "foreground", "btn", "button", "qmljsdebugger"};
+const char* const QtOptionsAlone[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                      "cmap", "testability"};
+
+int Refuse(const char* program, const char* argument)
+{
+    std::fprintf(stderr, "%s: argomento non riconosciuto: %s\nProvare '%s --help'.\n", program,
+                 argument, program);
+    return 2;
+}
+
 }  // namespace
+
+std::optional<int> RefuseUnknownArguments(int argc, char* argv[])
+{
+    // The program's name as SetProgramIdentity gives it; no application exists yet.
+    const QString program = QStringLiteral("peltaro_it");
+    for (int i = 1; i < argc; ++i) {
+        QString argument = QString::fromLocal8Bit(argv[i]);
+        // Qt reads its options with one dash or two.
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
+            return Refuse(qPrintable(program), argv[i]);
+        argument.remove(0, argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        bool known = false;
+        for (const char* option : QtOptionsWithValue) {
+            if (name == QLatin1String(option)) {
+                known = true;
+                if (equals < 0)
+                    ++i;  // the value follows
+            }
+        }
+        for (const char* option : QtOptionsAlone)
+            known = known || (equals < 0 && name == QLatin1String(option));
+        if (!known)
+            return Refuse(qPrintable(program), argv[i]);
+    }
+    return std::nullopt;
+}
 
 std::optional<int> AnswerInformationRequest(int argc, char* argv[])
 {
@@ -59,10 +104,7 @@ std::optional<int> RefuseRemainingArguments()
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() <= 1)
         return std::nullopt;
-    std::fprintf(stderr, "%s: argomento non riconosciuto: %s\nProvare '%s --help'.\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(arguments.at(1)),
-                 qPrintable(QCoreApplication::applicationName()));
-    return 2;
+    return Refuse(qPrintable(QCoreApplication::applicationName()), qPrintable(arguments.at(1)));
 }
 
 }  // namespace peltaro

@@ -18,6 +18,8 @@ int main(int argc, char* argv[])
 
     if (const auto exitCode = peltaro::AnswerInformationRequest(argc, argv))
         return *exitCode;
+    if (const auto exitCode = peltaro::RefuseUnknownArguments(argc, argv))
+        return *exitCode;
 
     // QApplication takes Qt's own options (-platform, -style, ...) out of the arguments.
     QApplication application(argc, argv);

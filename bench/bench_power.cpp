@@ -1,9 +1,11 @@
 // Planning a study: one exact power at a small, a middle and the largest sample, and the search
 // for the controls needed where its answer is near, far out, just short of the largest sample
-// searched, and beyond it. Target on the reference machine: each at most 50 ms.
+// searched, and beyond it. Target on the reference machine: each at most 50 ms. Last, the
+// simulated power of the revised standardized test.
 #include <benchmark/benchmark.h>
 
 #include "analysis/power.h"
+#include "analysis/power_simulation.h"
 
 namespace {
 
@@ -42,6 +44,26 @@ BENCHMARK(BM_ControlsNeeded)
     ->Args({-2000, 638758})
     ->Args({-2000, 800000})
     ->Unit(benchmark::kMillisecond);
+
+// The revised standardized test's simulated power with R = 100 000 replicates on two threads
+// (target: at most 2 s wall-clock).
+void BM_SimulatedRevisedPower(benchmark::State& state)
+{
+    peltaro::PowerRequest request;
+    request.test = peltaro::PowerTest::RevisedStandardized;
+    request.delta = -2.0;
+    request.deltaY = 0.0;
+    request.r = 0.6;
+    request.controls = static_cast<std::int32_t>(state.range(0));
+    peltaro::montecarlo::RunControl control;
+    control.threads = 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            peltaro::SimulateDifferencePower(request, 100000, 1, control).rejections);
+    }
+}
+BENCHMARK(BM_SimulatedRevisedPower)->Arg(20)->Arg(1000)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

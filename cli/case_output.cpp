@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/bayesian_report.h"
 #include "analysis/report.h"
 #include "cli/case_request.h"
 #include "cli/message_line.h"
@@ -134,11 +135,40 @@ std::string FieldColumn(const CaseOutcome& outcome)
                : std::string(kInputColumns[static_cast<std::size_t>(outcome.failedInput - 1)]);
 }
 
+bool IsBayesian(const MethodOptions& method)
+{
+    return method.method == AnalysisMethod::Bayesian;
+}
+
+const char* PriorName(BayesPrior prior)
+{
+    return prior == BayesPrior::Standard ? "standard" : "calibrated";
+}
+
+// The fields of a Bayesian deficit test, in column order, and of the discrepancy test.
+constexpr std::array<const char*, 7> kBayesDeficitFields = {
+    "POneTailed", "Percent", "PercentLower", "PercentUpper", "Z", "ZLower", "ZUpper"};
+constexpr std::array<const char*, 9> kBayesDiffFields = {
+    "PTwoTailed", "Percent", "PercentLower", "PercentUpper", "Z",
+    "ZLower",     "ZUpper",  "PMcse",        "Acceptance"};
+
+std::array<double, 7> DeficitValues(const BayesDeficitResult& d)
+{
+    return {d.POneTailed, d.Percent, d.PercentLower, d.PercentUpper, d.Z, d.ZLower, d.ZUpper};
+}
+
+std::array<double, 9> DiffValues(const BayesDiscrepancyResult& d)
+{
+    return {d.PTwoTailed, d.Percent, d.PercentLower, d.PercentUpper, d.Z,
+            d.ZLower,     d.ZUpper,  d.PMcse,        d.Acceptance};
+}
+
 }  // namespace
 
 CaseWriter::CaseWriter(OutputFormat format, TestChoice choice, char decimalSeparator,
-                       std::ostream& out, std::ostream& err)
-    : format_(format), choice_(choice), separator_(decimalSeparator), out_(out), err_(err)
+                       std::ostream& out, std::ostream& err, const MethodOptions& method)
+    : format_(format), choice_(choice), method_(method), separator_(decimalSeparator), out_(out),
+      err_(err)
 {
 }
 
@@ -156,7 +186,20 @@ void CaseWriter::Begin()
                 out_ << ',' << task << '.' << field;
             }
         }
-        out_ << ",Verdict\n";
+        out_ << ",Verdict";
+        if (IsBayesian(method_)) {
+            out_ << ",Method,Prior,Iterations,Seed";
+            for (const char* task : {"BayesX", "BayesY"}) {
+                for (const char* field : kBayesDeficitFields) {
+                    out_ << ',' << task << '.' << field;
+                }
+            }
+            for (const char* field : kBayesDiffFields) {
+                out_ << ",BayesDiff." << field;
+            }
+            out_ << ",BayesVerdict";
+        }
+        out_ << '\n';
     } else if (format_ == OutputFormat::Json) {
         out_ << '[';
     }
@@ -217,6 +260,11 @@ void CaseWriter::WriteReport(const CaseInput& input, const CaseOutcome& outcome)
     for (const std::string& line : BuildReportLines(request, outcome.result, resultsEmpty_)) {
         out_ << line << '\n';
     }
+    if (outcome.bayes) {
+        for (const std::string& line : BayesianReportLines(*outcome.bayes, separator_)) {
+            out_ << line << '\n';
+        }
+    }
     resultsEmpty_ = false;
 }
 
@@ -255,6 +303,24 @@ void CaseWriter::WriteCsv(const CaseInput& input, const CaseOutcome& outcome)
         add(real(deficit->Upper));
     }
     add(ok ? VerdictName(result.Verdict) : "");
+    if (IsBayesian(method_)) {
+        add("bayes");
+        add(PriorName(method_.settings.Prior));
+        add(std::to_string(method_.settings.Iterations));
+        add(std::to_string(method_.settings.Seed));
+        const bool computed = ok && outcome.bayes.has_value();
+        for (const BayesDeficitResult* deficit :
+             {computed ? &outcome.bayes->DeficitX : nullptr,
+              computed ? &outcome.bayes->DeficitY : nullptr}) {
+            for (std::size_t f = 0; f < kBayesDeficitFields.size(); ++f) {
+                add(computed ? FormatFull(DeficitValues(*deficit)[f]) : "");
+            }
+        }
+        for (std::size_t f = 0; f < kBayesDiffFields.size(); ++f) {
+            add(computed ? FormatFull(DiffValues(outcome.bayes->Discrepancy)[f]) : "");
+        }
+        add(computed ? VerdictName(outcome.bayes->Verdict) : "");
+    }
     out_ << line << '\n';
 }
 
@@ -298,7 +364,36 @@ void CaseWriter::WriteJson(const CaseInput& input, const CaseOutcome& outcome)
          << ",\"DiffUpper\":" << (interval ? FormatFull(result.DiffUpper) : "null")
          << ",\"DeficitX\":" << deficit(result.DeficitX)
          << ",\"DeficitY\":" << deficit(result.DeficitY) << ",\"Verdict\":"
-         << (ok ? std::string("\"") + VerdictName(result.Verdict) + "\"" : "null") << "}";
+         << (ok ? std::string("\"") + VerdictName(result.Verdict) + "\"" : "null");
+    if (IsBayesian(method_)) {
+        const bool computed = ok && outcome.bayes.has_value();
+        const auto object = [computed](const auto& names, const auto& values) {
+            if (!computed) {
+                return std::string("null");
+            }
+            std::string text = "{";
+            for (std::size_t f = 0; f < names.size(); ++f) {
+                text += std::string(f == 0 ? "" : ",") + "\"" + names[f] +
+                        "\":" + FormatFull(values[f]);
+            }
+            return text + "}";
+        };
+        out_ << ",\"Method\":\"bayes\",\"Prior\":\"" << PriorName(method_.settings.Prior)
+             << "\",\"Iterations\":" << method_.settings.Iterations
+             << ",\"Seed\":" << method_.settings.Seed << ",\"BayesX\":"
+             << object(kBayesDeficitFields,
+                       computed ? DeficitValues(outcome.bayes->DeficitX) : std::array<double, 7>{})
+             << ",\"BayesY\":"
+             << object(kBayesDeficitFields,
+                       computed ? DeficitValues(outcome.bayes->DeficitY) : std::array<double, 7>{})
+             << ",\"BayesDiff\":"
+             << object(kBayesDiffFields, computed ? DiffValues(outcome.bayes->Discrepancy)
+                                                  : std::array<double, 9>{})
+             << ",\"BayesVerdict\":"
+             << (computed ? std::string("\"") + VerdictName(outcome.bayes->Verdict) + "\""
+                          : "null");
+    }
+    out_ << "}";
     ++jsonCount_;
 }
 

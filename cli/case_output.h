@@ -19,7 +19,7 @@ inline constexpr std::array<std::string_view, kInputSlots> kInputColumns = {
 class CaseWriter {
 public:
     CaseWriter(OutputFormat format, TestChoice choice, char decimalSeparator, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const MethodOptions& method = {});
 
     void Begin();
     void Write(const CaseInput& input, const CaseOutcome& outcome);
@@ -36,6 +36,7 @@ private:
 
     OutputFormat format_;
     TestChoice choice_;
+    MethodOptions method_;
     char separator_;
     std::ostream& out_;
     std::ostream& err_;

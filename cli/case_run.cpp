@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "analysis/bayesian_tests.h"
 #include "analysis/input_validation.h"
 #include "analysis/single_case_tests.h"
 #include "analysis/user_feedback.h"
@@ -24,7 +25,8 @@ private:
 
 }  // namespace
 
-CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSeparator)
+CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSeparator,
+                    const MethodOptions& method)
 {
     CaseOutcome outcome;
     if (!input.problem.empty()) {
@@ -44,6 +46,22 @@ CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSepar
         }
         // The jobs already keep the cores busy: each analysis runs its limit searches in turn.
         outcome.result = ComputeAnalysis(reading.Record, choice, feedback, kSequentialSearches);
+        if (method.method == AnalysisMethod::Bayesian) {
+            montecarlo::RunControl control;
+            control.threads = method.threads;
+            outcome.bayes = ComputeBayesianAnalysis(reading.Record, choice, input.covariates,
+                                                    method.settings, control);
+            if (outcome.bayes->CovariatesUnusual) {
+                outcome.warnings.emplace_back(
+                    "I valori del paziente nelle covariate cadono oltre il 99,9% della "
+                    "distribuzione dei controlli.");
+            }
+        }
+    } catch (const BayesianRefusal& refusal) {
+        outcome.status = CaseStatus::Refused;
+        outcome.failedInput = refusal.Field();
+        outcome.reason = refusal.what();
+        outcome.bayes.reset();
     } catch (const std::exception& failure) {
         outcome.status = CaseStatus::Error;
         outcome.reason = std::string(failure.what()) + ".";

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/bayesian_records.h"
 #include "analysis/records.h"
 
 namespace peltaro::cli {
@@ -19,6 +21,7 @@ struct CaseInput {
     std::array<std::string, kInputSlots> given;  // the eight texts as the file or arguments hold them
     std::array<std::string, kInputSlots> read;   // the texts handed to the worksheet's grammar
     std::string note;
+    CovariateData covariates;  // read only for the Bayesian method
     std::string problem;  // why the row is no case at all (wrong field count, malformed CSV)
 };
 
@@ -32,8 +35,19 @@ struct CaseOutcome {
     // stop that the window's error box adds.
     std::string reason;
     AnalysisResult result;  // Ok only
+    std::optional<BayesianAnalysis> bayes;  // Ok with the Bayesian method only
 };
 
-CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSeparator);
+// The method of every case of one invocation.
+struct MethodOptions {
+    AnalysisMethod method = AnalysisMethod::Frequentist;
+    BayesSettings settings;
+    int threads = 1;  // Monte Carlo threads of one case; the output does not depend on them
+};
+
+// The frequentist analysis, then with the Bayesian method the Bayesian tests. A case that the
+// Bayesian method cannot serve is refused (its field when the refusal names one).
+CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSeparator,
+                    const MethodOptions& method = {});
 
 }  // namespace peltaro::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -13,15 +14,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analysis/locale_separator.h"
+#include "analysis/number_text.h"
 #include "cli/case_output.h"
 #include "cli/case_run.h"
+#include "cli/covariate_columns.h"
 #include "cli/csv_reader.h"
 #include "cli/file_io.h"
 #include "cli/ordered_jobs.h"
 #include "cli/power_command.h"
 #include "cli/value_text.h"
-#include "analysis/locale_separator.h"
-#include "analysis/number_text.h"
+#include "montecarlo/blocks.h"
 #include "stats/distrib.h"
 
 #ifndef PELTARO_VERSION
@@ -83,6 +86,18 @@ Output (--format):
   json    an array with one object per input row, the same fields (null where
           not computed or absent; the inputs as strings; DeficitX and DeficitY
           as objects)
+Bayesian method (--method bayes): after the frequentist tests, the Bayesian
+deficit test on each task and the Bayesian discrepancy test (--prior), by
+reproducible Monte Carlo: the same --iterations and --seed give the same
+digits on every machine and for any --jobs. CSV input may add covariates
+j = 1 ... 5 in the columns meanCj, sdCj, patientCj, rXCj, rYCj and rCiCj
+(i < j); covariate j is absent from a row whose meanCj is empty or NA, and
+covariates are numbered without gaps. The report appends the Bayesian block;
+csv and json add Method, Prior, Iterations, Seed, BayesX.* and BayesY.*
+(POneTailed, Percent, PercentLower, PercentUpper, Z, ZLower, ZUpper),
+BayesDiff.* (PTwoTailed, Percent, PercentLower, PercentUpper, Z, ZLower,
+ZUpper, PMcse, Acceptance) and BayesVerdict; json nests BayesX, BayesY and
+BayesDiff as objects. A case the Bayesian method cannot serve is refused.
 Messages (a refused value, with the worksheet's own text, naming the row and
 the field; an argument error of the distributions library; "Too many steps")
 go to standard error, one line each, control characters shown as \xNN. A
@@ -100,7 +115,8 @@ struct UsageError {
 
 // Reads every row of a CSV input into cases; a row that is no case carries its problem. Throws
 // UsageError for a header that cannot serve.
-std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, std::ostream& err)
+std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, bool bayesian,
+                                    std::ostream& err)
 {
     std::istringstream in(text);
     CsvReader reader(in, separator);
@@ -149,13 +165,15 @@ std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, std
     for (const auto& [name, index] : columnOf) {
         const bool known = name == kIdColumn || name == kNoteColumn ||
                            std::find(kInputColumns.begin(), kInputColumns.end(), name) !=
-                               kInputColumns.end();
+                               kInputColumns.end() ||
+                           (bayesian && IsCovariateColumn(name));
         if (!known) {
             err << "peltaro-cli: the CSV column '" << name << "' is not used\n";
         }
     }
 
     const ValueForms forms{true, separator == ';'};
+    const CovariateColumns covariateColumns(columnOf);
     std::vector<CaseInput> cases;
     std::vector<std::string> fields;
     for (;;) {
@@ -191,6 +209,8 @@ std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, std
         if (fields.size() != header.size()) {
             input.problem = std::to_string(fields.size()) + " fields where the header has " +
                             std::to_string(header.size());
+        } else if (bayesian) {
+            input.problem = covariateColumns.Read(fields, forms, input.covariates);
         }
         cases.push_back(std::move(input));
     }
@@ -213,6 +233,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     std::string separatorText;
     std::string fieldSeparator;
     std::string formatName = "report";
+    std::string methodName = "freq";
+    std::string priorName = "calibrated";
+    std::int64_t iterations = montecarlo::kDefaultIterations;
+    std::string seedText = "1";
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     std::vector<std::string> values;
     bool showVersion = false;
@@ -228,6 +252,21 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                    "Discrepancy test: rsdt, the revised standardized\ndifference test (default, "
                    "as on the worksheet),\nor udt, the unstandardized difference test")
         ->check(CLI::IsMember({"rsdt", "udt"}));
+    app.add_option("--method", methodName,
+                   "freq, the frequentist tests (default), or bayes,\nthe same followed by the "
+                   "Bayesian tests")
+        ->check(CLI::IsMember({"freq", "bayes"}));
+    app.add_option("--prior", priorName,
+                   "Prior of the Bayesian discrepancy test: calibrated\n(default) or standard")
+        ->check(CLI::IsMember({"calibrated", "standard"}));
+    app.add_option("--iterations", iterations,
+                   "Monte Carlo iterations M of the Bayesian tests,\n10000 ... 10000000 "
+                   "(default 1000000)")
+        ->check(CLI::Range(montecarlo::kMinIterations, montecarlo::kMaxIterations))
+        ->type_name("M");
+    app.add_option("--seed", seedText,
+                   "Seed S of the Bayesian tests, 0 ... 2^64 - 1\n(default 1)")
+        ->type_name("S");
     app.add_option("--decimal-separator", separatorText,
                    "Decimal separator of the reals in the report and\nthe messages (one "
                    "character; default: the\nuser's locale)")
@@ -294,6 +333,21 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                                                        : OutputFormat::Report;
     const TestChoice choice =
         testName == "udt" ? TestChoice::Unstandardized : TestChoice::RevisedStandardized;
+    MethodOptions method;
+    if (methodName == "bayes") {
+        method.method = AnalysisMethod::Bayesian;
+    } else if (app.count("--prior") + app.count("--iterations") + app.count("--seed") > 0) {
+        return usage("--prior, --iterations and --seed need --method bayes");
+    }
+    method.settings.Prior = priorName == "standard" ? BayesPrior::Standard : BayesPrior::Calibrated;
+    method.settings.Iterations = iterations;
+    {
+        const char* end = seedText.data() + seedText.size();
+        const auto [ptr, error] = std::from_chars(seedText.data(), end, method.settings.Seed);
+        if (seedText.empty() || error != std::errc{} || ptr != end) {
+            return usage("--seed takes a whole number from 0 to 18446744073709551615");
+        }
+    }
 
     std::vector<CaseInput> cases;
     std::ostringstream headerMessages;
@@ -312,7 +366,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         const char fields =
             fieldSeparator.empty() ? HeaderSeparator(text) : fieldSeparator.front();
         try {
-            cases = ReadCsvCases(text, fields, headerMessages);
+            cases = ReadCsvCases(text, fields, method.method == AnalysisMethod::Bayesian,
+                                 headerMessages);
         } catch (const UsageError& failure) {
             return usage(failure.message);
         }
@@ -333,13 +388,15 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     const bool toFile = !outputPath.empty() && outputPath != "-";
     std::ostringstream fileContent;
     std::ostream& target = toFile ? static_cast<std::ostream&>(fileContent) : out;
-    CaseWriter writer(format, choice, separator, target, err);
+    // One case uses every job thread for its Monte Carlo runs; several share them out by rows.
+    method.threads = cases.size() == 1 ? static_cast<int>(std::min(jobs, 16U)) : 1;
+    CaseWriter writer(format, choice, separator, target, err, method);
     std::vector<CaseOutcome> outcomes(cases.size());
     errno = 0;  // so that a failed write to standard output can say why
     writer.Begin();
     RunInOrder(
         cases.size(), jobs,
-        [&](std::size_t i) { outcomes[i] = RunCase(cases[i], choice, separator); },
+        [&](std::size_t i) { outcomes[i] = RunCase(cases[i], choice, separator, method); },
         [&](std::size_t i) {
             writer.Write(cases[i], outcomes[i]);
             outcomes[i] = CaseOutcome{};

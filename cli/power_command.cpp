@@ -2,20 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "analysis/locale_separator.h"
 #include "analysis/power.h"
+#include "analysis/power_simulation.h"
 #include "analysis/power_text.h"
 #include "cli/case_output.h"
 #include "cli/cli_app.h"
@@ -46,16 +52,28 @@ for a difference test, up to 100000) whose power reaches the target; every
 smaller N is shown to fall short. A target at or above the limit is not
 reachable.
 
+The power of the revised standardized difference test (rsdt) and of the
+Bayesian discrepancy test (bayes-diff, calibrated prior) is simulated: each of
+R replicates (--replicates, default 100000; 2000 for bayes-diff, each with
+10000 Monte Carlo iterations) draws a control sample's means and covariance
+matrix and a patient from the population the scenario describes and runs the
+test; the power is the share with p < alpha, PowerSE its standard error. On a
+terminal a progress line is shown on standard error. The replicates run in 16 fixed blocks with generators
+made from --seed (default 1): the same seed gives the same result on every
+machine and with any number of threads. The controls needed are searched
+only for tests with exact power.
+
 CSV input (--csv FILE, or - for standard input): one scenario per row, the
 columns named as the options (test, delta, delta-y, r, sd-x, sd-y, controls,
-target, alpha, tails; case, '-', '_' and '.' in the names are ignored, so
+target, alpha, tails, replicates, seed; case, '-', '_' and '.' in the names are ignored, so
 DeltaY and deltaY serve too); an empty or NA field, or a column that is
 absent, takes the value of the option (or its default).
 
 Output (--format):
   report  the lines the results window would receive, one or two per scenario
   csv     Test,Delta,DeltaY,Controls,Alpha,Tails,Power,PowerSE,Limit,
-          ControlsNeeded,Reachable, then Target,R,SdX,SdY,Row,Status,Message:
+          ControlsNeeded,Reachable, then Target,R,SdX,SdY,Replicates,Seed,Row,
+          Status,Message:
           one line per scenario, reals at full precision, empty where not
           computed, Reachable TRUE or FALSE (target scenarios only)
   json    an array with one object per scenario, the same fields (null where
@@ -63,8 +81,10 @@ Output (--format):
 
 Exit status: 0 every scenario answered; 1 a scenario refused; 2 usage error.)";
 
-constexpr std::array<const char*, 10> kFieldNames = {
-    "test", "delta", "delta-y", "r", "sd-x", "sd-y", "controls", "target", "alpha", "tails"};
+// In PowerField order.
+constexpr std::array<const char*, 12> kFieldNames = {"test",  "delta", "delta-y",    "r",
+                                                     "sd-x",  "sd-y",  "controls",   "target",
+                                                     "alpha", "tails", "replicates", "seed"};
 
 // The fields of one scenario as texts ("" for not given), in kFieldNames order.
 struct ScenarioInput {
@@ -116,6 +136,8 @@ std::optional<PowerTest> ReadTest(const std::string& name)
         {"deficit", PowerTest::Deficit},
         {"bayes-deficit", PowerTest::BayesDeficit},
         {"udt", PowerTest::Unstandardized},
+        {"rsdt", PowerTest::RevisedStandardized},
+        {"bayes-diff", PowerTest::BayesDifference},
     };
     const auto found = tests.find(name);
     if (found == tests.end()) {
@@ -147,7 +169,8 @@ const char* FieldName(PowerField field)
 }
 
 // Reads and checks one scenario, then answers it.
-ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
+ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma,
+                            const montecarlo::RunControl& control)
 {
     ScenarioOutcome outcome;
     if (!input.problem.empty()) {
@@ -165,13 +188,15 @@ ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
     const std::optional<PowerTest> test = ReadTest(testName);
     if (!test) {
         return refuse("test",
-                      "test must be deficit, bayes-deficit or udt (got '" + testName + "')");
+                      "test must be deficit, bayes-deficit, udt, rsdt or bayes-diff (got '" +
+                          testName + "')");
     }
     request.test = *test;
     // Each numeric field: absent when empty or NA, refused when not a number.
     std::array<std::optional<double>, kFieldNames.size()> number{};
+    const std::size_t seedField = static_cast<std::size_t>(PowerField::Seed);
     for (std::size_t k = 1; k < kFieldNames.size(); ++k) {
-        if (given[k].empty() || given[k] == "NA") {
+        if (k == seedField || given[k].empty() || given[k] == "NA") {
             continue;
         }
         number[k] = ReadNumber(given[k], decimalComma);
@@ -227,11 +252,33 @@ ScenarioOutcome RunScenario(const ScenarioInput& input, bool decimalComma)
         }
         request.tails = static_cast<int>(*tails);
     }
+    if (const auto replicates = field(PowerField::Replicates)) {
+        if (!(*replicates == std::floor(*replicates)) || std::fabs(*replicates) > 1e12) {
+            return refuse("replicates", "replicates must be a whole number from 1000 to 10000000");
+        }
+        request.replicates = static_cast<std::int64_t>(*replicates);
+    }
+    if (const std::string& seed = given[seedField]; !seed.empty() && seed != "NA") {
+        const auto [end, error] =
+            std::from_chars(seed.data(), seed.data() + seed.size(), request.seed);
+        if (error != std::errc{} || end != seed.data() + seed.size()) {
+            return refuse("seed",
+                          "seed must be a whole number from 0 to 18446744073709551615 "
+                          "(got '" +
+                              seed + "')");
+        }
+    }
     if (const auto error = ValidatePowerRequest(request)) {
         return refuse(FieldName(error->field), error->message);
     }
     outcome.requestRead = true;
-    outcome.answer = ComputeExactPower(request);
+    try {
+        outcome.answer = ComputePower(request, control);
+    } catch (const std::exception& failure) {
+        // A simulated test that cannot run on a replicate (the Bayesian test's refusal of a
+        // correlation too near 1).
+        outcome.message = failure.what();
+    }
     return outcome;
 }
 
@@ -259,7 +306,7 @@ std::string CsvField(const std::string& text)
 
 constexpr const char* kCsvHeader =
     "Test,Delta,DeltaY,Controls,Alpha,Tails,Power,PowerSE,Limit,ControlsNeeded,Reachable,"
-    "Target,R,SdX,SdY,Row,Status,Message";
+    "Target,R,SdX,SdY,Replicates,Seed,Row,Status,Message";
 
 // The output fields of one scenario, in kCsvHeader order; nothing where not computed.
 using OutputRow = std::vector<std::pair<std::string, nlohmann::json>>;
@@ -290,6 +337,9 @@ OutputRow OutputFields(const ScenarioInput& input, const ScenarioOutcome& outcom
     const bool sds = read && q.test == PowerTest::Unstandardized;
     row.emplace_back("SdX", optional(sds, q.sdX));
     row.emplace_back("SdY", optional(sds, q.sdY));
+    const bool simulated = a != nullptr && a->simulated;
+    row.emplace_back("Replicates", simulated ? json(a->replicates) : json());
+    row.emplace_back("Seed", simulated ? json(q.seed) : json());
     row.emplace_back("Row", input.row > 0 ? json(input.row) : json());
     row.emplace_back("Status", json(a ? "ok" : "refused"));
     row.emplace_back("Message", json(outcome.message));
@@ -395,8 +445,10 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     std::array<std::string, kFieldNames.size()> optionText;
     optionText[0] = "deficit";
     app.add_option("--test", optionText[0],
-                   "deficit (default), bayes-deficit or udt (the\nunstandardized difference test)")
-        ->check(CLI::IsMember({"deficit", "bayes-deficit", "udt"}));
+                   "deficit (default), bayes-deficit, udt (the\nunstandardized difference test) "
+                   "rsdt (the\nrevised standardized difference test) or\nbayes-diff (the "
+                   "Bayesian discrepancy test),\nboth simulated")
+        ->check(CLI::IsMember({"deficit", "bayes-deficit", "udt", "rsdt", "bayes-diff"}));
     app.add_option(
            "--delta", optionText[1],
            "The patient's true deviation on X (the task of a\ndeficit test), in control SDs")
@@ -412,6 +464,10 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     app.add_option("--tails", optionText[9],
                    "1 or 2 (default: 1 for a deficit, in the direction\nof delta; 2 for udt)")
         ->type_name("T");
+    app.add_option("--replicates", optionText[10], "Simulated power: replicates (default 100000)")
+        ->type_name("R");
+    app.add_option("--seed", optionText[11], "Simulated power: the seed (default 1)")
+        ->type_name("S");
     std::string csvPath;
     std::string fieldSeparator;
     std::string formatName = "report";
@@ -508,8 +564,39 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
         text << kCsvHeader << '\n';
     }
     bool anyRefused = false;
+    montecarlo::RunControl control;
+    control.threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    // A progress line for simulations, only when standard error is a terminal.
+    const bool progress = &err == &std::cerr && isatty(STDERR_FILENO) != 0;
+    std::atomic<std::int64_t> done{0};
+    if (progress) {
+        control.done = &done;
+    }
     for (const ScenarioInput& input : scenarios) {
-        const ScenarioOutcome outcome = RunScenario(input, decimalComma);
+        done = 0;
+        std::atomic<bool> finished{false};
+        std::thread watcher;
+        if (progress) {
+            watcher = std::thread([&] {
+                bool shown = false;
+                while (!finished.load()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    if (done.load() > 0) {
+                        err << "\rpeltaro-cli power: " << done.load() << " replicates done"
+                            << std::flush;
+                        shown = true;
+                    }
+                }
+                if (shown) {
+                    err << "\r" << std::string(60, ' ') << "\r" << std::flush;
+                }
+            });
+        }
+        const ScenarioOutcome outcome = RunScenario(input, decimalComma, control);
+        finished = true;
+        if (watcher.joinable()) {
+            watcher.join();
+        }
         if (!outcome.answer) {
             anyRefused = true;
             err << "peltaro-cli power: "

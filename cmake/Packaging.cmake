@@ -5,8 +5,6 @@ include(GNUInstallDirs)
 
 set(PELTARO_APP_ID org.peltaro.Peltaro)
 set(PELTARO_RELEASE_DATE 2026-12-16 CACHE STRING "Date of this version's release (YYYY-MM-DD)")
-set(PELTARO_SCREENSHOT_BASE_URL "https://peltaro.example.org/screenshots" CACHE STRING
-    "Where the published copies of docs/*.png are served from, for the AppStream metainfo")
 set(PELTARO_PACKAGE_MAINTAINER "PELTARO developers <peltaro@example.org>" CACHE STRING
     "Maintainer of the Debian package")
 
@@ -60,9 +58,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so shlibdeps cannot see them: the window system's platform plugins, and
-# the metric clone of Courier New that the printout and the results area use.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# Loaded at run time, so shlibdeps cannot see them: the window system's platform plugins, Qt's
+# Italian texts (buttons of the message boxes, the file and print dialogs), and the metric clone
+# of Courier New that the printout and the results area use.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation")
 # CPack puts the summary above this long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "A calculator for single-case studies in neuropsychology, with an Italian

@@ -265,7 +265,7 @@ TEST(LimitInputLength, CutsToSixCodePointsWithBeepAndMessage)
     EXPECT_EQ(LimitInputLength("àèìòùàè", feedback), "àèìòùà");
     EXPECT_EQ(feedback.beeps, 2);
     ASSERT_EQ(feedback.warnings.size(), 2U);
-    EXPECT_EQ(feedback.warnings[0], "Maximum length of input is 6 characters.");
+    EXPECT_EQ(feedback.warnings[0], "La lunghezza massima di un dato \u00e8 di 6 caratteri.");
     EXPECT_EQ(MaxInputLength, 6);
 }
 

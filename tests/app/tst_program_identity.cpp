@@ -121,6 +121,31 @@ private slots:
         QCOMPARE(refused->exitCode(), 2);
         QVERIFY(refused->readAllStandardError().contains("--sconosciuta"));
     }
+
+    void wrongArgumentIsToldWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << QByteArray("--bogus");
+        QTest::newRow("after a Qt option and its value")
+            << QStringList{"-style", "fusion", "-reverse", "x.txt"} << QByteArray("x.txt");
+        QTest::newRow("a Qt option's name with another value form")
+            << QStringList{"-stylesheet=a.qss", "-bogus=1"} << QByteArray("-bogus=1");
+    }
+
+    void wrongArgumentIsToldWithoutADisplay()
+    {
+        // No display can be reached (the X11 platform without DISPLAY): the argument is refused
+        // before the window system starts, instead of the platform ending the program.
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, named);
+        QProcess* program = RunProgram(arguments, this);
+        QVERIFY(program->waitForFinished(30000));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 2);
+        const QByteArray error = program->readAllStandardError();
+        QVERIFY2(error.contains("argomento non riconosciuto: " + named), error.constData());
+    }
 };
 
 QTEST_MAIN(TestProgramIdentity)

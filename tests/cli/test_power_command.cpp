@@ -3,6 +3,7 @@
 // command line left as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -95,12 +96,12 @@ TEST(PowerCommand, CsvScenariosOneRowOutEach)
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0],
               "Test,Delta,DeltaY,Controls,Alpha,Tails,Power,PowerSE,Limit,ControlsNeeded,"
-              "Reachable,Target,R,SdX,SdY,Row,Status,Message");
+              "Reachable,Target,R,SdX,SdY,Replicates,Seed,Row,Status,Message");
     EXPECT_EQ(lines[1].rfind("deficit,-2,,20,0.05,1,0.59358304492", 0), 0u) << lines[1];
-    EXPECT_NE(lines[2].find(",FALSE,0.8,0.5,1,1,3,ok,"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(",FALSE,0.8,0.5,1,1,,,3,ok,"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find(",218,TRUE,0.8,"), std::string::npos) << lines[3];
     EXPECT_EQ(lines[4],
-              "deficit,,,,,,,,,,,,,,,5,refused,controls must be a whole number from 3 to 100000");
+              "deficit,,,,,,,,,,,,,,,,,5,refused,controls must be a whole number from 3 to 100000");
     // The Bayesian deficit test's p is the deficit test's, so is its power.
     std::string deficitRow = lines[1];
     deficitRow.replace(0, deficitRow.find(','), "bayes-deficit");
@@ -152,6 +153,51 @@ TEST(PowerCommand, RefusalsNameTheField)
     }
     EXPECT_EQ(Power({"--delta", "-2", "--controls", "20", "--format", "xml"}).status,
               cli::kExitUsage);
+}
+
+TEST(PowerCommand, RevisedTestIsSimulatedReproducibly)
+{
+    const std::vector<std::string> args = {"--test",     "rsdt", "--delta",    "-2",
+                                           "--delta-y",  "0",    "--r",        "0.6",
+                                           "--controls", "20",   "--format",   "json",
+                                           "--replicates", "20000", "--seed", "5"};
+    const CliRun first = Power(args);
+    ASSERT_EQ(first.status, cli::kExitOk) << first.err;
+    EXPECT_EQ(Power(args).out, first.out);
+    const nlohmann::json row = nlohmann::json::parse(first.out)[0];
+    EXPECT_EQ(row["Replicates"], 20000);
+    EXPECT_EQ(row["Seed"], 5);
+    const double power = row["Power"].get<double>();
+    EXPECT_NEAR(row["PowerSE"].get<double>(), std::sqrt(power * (1 - power) / 20000), 1e-15);
+    // Power with unlimited controls: Phi(z_0.025 + 2 / sqrt(0.8)) + Phi(z_0.025 - 2 / sqrt(0.8)).
+    EXPECT_NEAR(row["Limit"].get<double>(), 0.6087794846454570, 1e-12);
+    EXPECT_LT(power, row["Limit"].get<double>());
+
+    std::vector<std::string> other = args;
+    other.back() = "6";
+    EXPECT_NE(Power(other).out, first.out);
+
+    std::vector<std::string> report(args.begin(), args.end() - 6);
+    report.insert(report.end(), {"--replicates", "20000"});
+    const CliRun lines = Power(report, "", ',');
+    EXPECT_NE(lines.out.find("(scarti attesi X = -2,00 DS e Y = 0,00 DS, r = 0,60, N = 20, alfa "
+                             "= 0,05, due code; simulata con 20000 repliche, seme = 1) = "),
+              std::string::npos)
+        << lines.out;
+    EXPECT_NE(lines.out.find("(errore standard 0,00"), std::string::npos) << lines.out;
+
+    const CliRun target = Power({"--test", "rsdt", "--delta", "-2", "--delta-y", "0", "--r",
+                                 "0.6", "--target", "0.8"});
+    EXPECT_EQ(target.status, cli::kExitBadRow);
+    EXPECT_NE(target.err.find("peltaro-cli power: target: the controls needed are searched only"),
+              std::string::npos)
+        << target.err;
+    const CliRun replicates =
+        Power({"--test", "rsdt", "--delta", "-2", "--delta-y", "0", "--r", "0.6", "--controls",
+               "20", "--replicates", "10"});
+    EXPECT_NE(replicates.err.find("replicates must be a whole number from 1000"),
+              std::string::npos)
+        << replicates.err;
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ void CheckLimit(const std::string& text)
     Require((static_cast<unsigned char>(text[kept.size()]) & 0xC0) != 0x80,
             "the limit split a character", text);
     Require(feedback.beeps == 1 && feedback.warnings == 1 &&
-                feedback.last == "Maximum length of input is 6 characters.",
+                feedback.last == "La lunghezza massima di un dato \u00e8 di 6 caratteri.",
             "a long text was not reported", text);
 }
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 
 #include "analysis/program_texts.h"
+#include "ui/error_texts.h"
 #include "ui/results/case_chart_window.h"
 #include "ui/results/results_file.h"
 #include "ui/results/results_pdf.h"
@@ -138,6 +140,20 @@ void TfrmTemplateResults::CreateControls()
     mnuCaseChart->setObjectName(QStringLiteral("mnuCaseChart"));
     mnuCaseChart->setEnabled(false);  // until a case has been computed
 
+    // "Annulla" after "Cancella i Risultati", in the menu bar's corner so that the buttons below
+    // keep their places.
+    cmdUndoClear = MakeButton("cmdUndoClear", "&Annulla", menuBar());
+    cmdUndoClear->setAutoDefault(false);
+    menuBar()->setCornerWidget(cmdUndoClear, Qt::TopRightCorner);
+    cmdUndoClear->hide();
+    connect(cmdUndoClear, &QPushButton::clicked, this, &TfrmTemplateResults::cmdUndoClearClick);
+    // Ctrl+Z outside the area (the area's own undo serves inside it).
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+            &TfrmTemplateResults::cmdUndoClearClick);
+    // Any other change of the text (the area's own Ctrl+Z included) ends the offer.
+    connect(memoResults->document(), &QTextDocument::contentsChanged, this,
+            &TfrmTemplateResults::EndUndoOffer);
+
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
     setTabOrder(cmdClearResults, cmdReturn);
@@ -205,6 +221,7 @@ void TfrmTemplateResults::AppendResultLines(const QStringList& lines)
     // A report is not an undo step of the area: Ctrl+Z never takes one away, and what was
     // undoable before it (a clear, the user's edits) is settled by it.
     memoResults->document()->clearUndoRedoStacks();
+    EndUndoOffer();
     memoResults->setTextCursor(cursor);
     memoResults->ensureCursorVisible();
 }
@@ -258,7 +275,7 @@ void TfrmTemplateResults::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
-        shownAt_.start();
+        pressBeforeShowing_ = lastPressTime_;
         droppingClick_ = false;
         FormShow();
     }
@@ -266,16 +283,29 @@ void TfrmTemplateResults::showEvent(QShowEvent* event)
 
 bool TfrmTemplateResults::eventFilter(QObject* watched, QEvent* event)
 {
+    // The second press of a double click reaches the widgets as a double-click event alone (the
+    // press itself goes only to the window system's window), so both kinds count as presses.
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
-        && type != QEvent::MouseButtonRelease)
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseButtonRelease)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget)
         return false;
-    if (type == QEvent::MouseButtonPress) {
-        droppingClick_ = shownAt_.isValid()
-                         && shownAt_.elapsed() < QApplication::doubleClickInterval();
+    const quint64 time = static_cast<QMouseEvent*>(event)->timestamp();
+    if (widget->window() != this) {
+        if (press)
+            lastPressTime_ = time;
+        return false;
+    }
+    if (press) {
+        // Judged by the times the events carry, not by when they are processed: a loaded
+        // machine may deliver the second click of a double click long after the window
+        // appeared. A time before the reference (a clock that wrapped) is not within it.
+        const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
+        droppingClick_ = pressBeforeShowing_ && time >= *pressBeforeShowing_
+                         && time - *pressBeforeShowing_ < interval;
+        lastPressTime_ = time;
     }
     const bool drop = droppingClick_;
     if (type == QEvent::MouseButtonRelease)
@@ -324,11 +354,11 @@ bool TfrmTemplateResults::SaveResults()
     bool saved = false;
     RunCommand(this, platform_, [this, &saved] {
         const auto fileName =
-            platform_.saveFileName(this, saveProposal_, QString::fromLatin1(kSaveFilter));
+            AskSaveFileName(this, platform_, saveFolder_, QLatin1String(kSaveStem),
+                            QStringLiteral("txt"), QString::fromLatin1(kSaveFilter));
         if (!fileName)
             return;
-        saveProposal_ = *fileName;
-        WriteResultsFile(*fileName, ResultsText());
+        SavingTo(*fileName, [&] { WriteResultsFile(*fileName, ResultsText()); });
         memoResults->document()->setModified(false);
         saved = true;
     });
@@ -337,11 +367,33 @@ bool TfrmTemplateResults::SaveResults()
 
 void TfrmTemplateResults::cmdClearResultsClick()
 {
-    // Emptied as one edit of the area, so that Ctrl+Z brings the reports back.
+    // Emptied as one edit of the area, so that Ctrl+Z or "Annulla" brings the reports back.
+    if (memoResults->document()->isEmpty())
+        return;
     QTextCursor cursor(memoResults->document());
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     memoResults->setTextCursor(cursor);
+    clearUndoable_ = true;
+    cmdUndoClear->show();
+}
+
+void TfrmTemplateResults::cmdUndoClearClick()
+{
+    if (!clearUndoable_)
+        return;
+    const bool hadFocus = cmdUndoClear->hasFocus();
+    memoResults->undo();  // ends the offer through the text's change
+    if (hadFocus)
+        cmdClearResults->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTemplateResults::EndUndoOffer()
+{
+    if (!clearUndoable_ && cmdUndoClear->isHidden())
+        return;
+    clearUndoable_ = false;
+    cmdUndoClear->hide();
 }
 
 void TfrmTemplateResults::cmdReturnClick()
@@ -396,17 +448,17 @@ void TfrmTemplateResults::mnuExportPdfClick()
 {
     RunCommand(this, platform_, [this] {
         const auto fileName =
-            platform_.saveFileName(this, pdfProposal_, QString::fromLatin1(kPdfFilter));
+            AskSaveFileName(this, platform_, saveFolder_, QLatin1String(kSaveStem),
+                            QStringLiteral("pdf"), QString::fromLatin1(kPdfFilter));
         if (!fileName)
             return;
-        pdfProposal_ = *fileName;
         ResultsPdfContent content;
         content.title = QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size()));
         content.exportedAt = QDateTime::currentDateTime();
         content.text = ResultsText();
         content.font = PrintFont();
         content.cases = cases_;
-        WriteResultsPdf(*fileName, content);
+        SavingTo(*fileName, [&] { WriteResultsPdf(*fileName, content); });
         memoResults->document()->setModified(false);  // the whole text is kept in the PDF
     });
 }
@@ -420,8 +472,12 @@ void TfrmTemplateResults::mnuCaseChartClick()
     if (!chartWindow_) {
         chartWindow_ = new TfrmCaseChart(
             platform_, QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())),
-            this);
+            this, &saveFolder_);
         chartWindow_->SetCase(cases_.back());
+        // Beside this window where the screen has room, over its right part where it has not.
+        if (const QScreen* screen = this->screen())
+            chartWindow_->move(PlaceBeside(frameGeometry(), chartWindow_->size(),
+                                           screen->availableGeometry()));
     }
     chartWindow_->show();
     chartWindow_->raise();

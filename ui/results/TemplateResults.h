@@ -2,16 +2,17 @@
 // saves to a text file, prints, clears, or leaves for the worksheet or the end of the program.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 #include "analysis/computed_case.h"
 #include "ui/platform.h"
+#include "ui/results/save_names.h"
 #include "ui/results_window_port.h"
 
 class QAction;
@@ -23,11 +24,11 @@ class QPushButton;
 namespace peltaro {
 
 // Texts of the window and of its boxes.
-inline constexpr char kSaveProposal[] = "results.txt";
+// The names the save dialogs propose start with the stem, then the day: risultati-2026-12-17.txt.
+inline constexpr char kSaveStem[] = "risultati";
 inline constexpr char kSaveFilter[] = "*.txt";
 inline constexpr char kExitQuestion[] = "Uscita dal programma?";
-inline constexpr char kNothingSelected[] = "You have not selected any text.";
-inline constexpr char kPdfProposal[] = "results.pdf";
+inline constexpr char kNothingSelected[] = "Non \u00e8 stato selezionato alcun testo.";
 inline constexpr char kPdfFilter[] = "*.pdf";
 
 class TfrmCaseChart;
@@ -68,8 +69,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    // Drops the mouse presses that reach this window within the double-click interval of its
-    // appearing: the second click of a double click on "Calcola" is not a click here.
+    // Drops a press (or double click) on this window that comes, by the events' own times,
+    // within the double-click interval of the last press before the window appeared: the second
+    // click of a double click on "Calcola" is not a click here, however late the machine
+    // delivers it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -85,6 +88,9 @@ private:
     void FormActivate();
     void cmdSaveOutputClick();
     void cmdClearResultsClick();
+    // "Annulla" (and Ctrl+Z) after "Cancella i Risultati", until the next report arrives.
+    void cmdUndoClearClick();
+    void EndUndoOffer();
     void cmdReturnClick();
     void cmdExitClick();
     void mnuPrintClick();
@@ -94,12 +100,14 @@ private:
 
     Platform& platform_;
     QPointer<QWidget> worksheet_;
-    QString saveProposal_ = QString::fromLatin1(kSaveProposal);
-    QString pdfProposal_ = QString::fromLatin1(kPdfProposal);
+    SaveFolder saveFolder_;  // shared by the text, the PDF and the chart's picture
     std::vector<ComputedCase> cases_;  // every case computed in this session, in order
     QPointer<TfrmCaseChart> chartWindow_;
-    QElapsedTimer shownAt_;      // since the window last appeared
-    bool droppingClick_ = false;  // a press was dropped; its release and double click go too
+    // Times (the events' own, in milliseconds) of the last press of a mouse button anywhere in
+    // the program, and of the last one before this window last appeared.
+    std::optional<quint64> lastPressTime_;
+    std::optional<quint64> pressBeforeShowing_;
+    bool droppingClick_ = false;  // a press was dropped; its release goes too
 
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
@@ -108,6 +116,8 @@ private:
     QPushButton* cmdClearResults = nullptr;
     QPushButton* cmdReturn = nullptr;
     QPushButton* cmdExit = nullptr;
+    QPushButton* cmdUndoClear = nullptr;  // in the menu bar's corner while it is offered
+    bool clearUndoable_ = false;
     QMenu* File1 = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSelection = nullptr;

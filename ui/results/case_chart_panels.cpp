@@ -1,6 +1,7 @@
 #include "ui/results/case_chart_panels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -71,22 +72,36 @@ QChart* NewChart(const QString& title, ChartTheme theme)
     return chart;
 }
 
+// Ticks at whole multiples of an even step (1, 2 or 5 times a power of ten) from zero, at most
+// `maxTicks` of them across the range, labelled with the decimals the step needs: a tick's label
+// is always its exact value (an axis over +-5.33 reads -4, -2, 0, 2, 4, never -3 for -2.67).
+void SetEvenTicks(QValueAxis* axis, double low, double high, int maxTicks)
+{
+    const double span = high - low;
+    double step = std::pow(10.0, std::floor(std::log10(span / maxTicks)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (span / (factor * step) <= maxTicks) {
+            step *= factor;
+            break;
+        }
+    }
+    axis->setRange(low, high);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(step);
+    const int decimals = std::max(0, int(std::ceil(-std::log10(step) - 1e-9)));
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
 void AttachAxes(QChart* chart, const QString& xTitle, double x0, double x1, const QString& yTitle,
                 double y0, double y1)
 {
     auto* x = new QValueAxis;
     x->setTitleText(xTitle);
-    x->setRange(x0, x1);
-    x->setLabelFormat(QStringLiteral("%.0f"));
+    SetEvenTicks(x, x0, x1, 8);
     auto* y = new QValueAxis;
     y->setTitleText(yTitle);
-    y->setRange(y0, y1);
-    if (y1 - y0 < 1) {  // density: 0, 0.15, 0.30, 0.45
-        y->setTickCount(4);
-        y->setLabelFormat(QStringLiteral("%.2f"));
-    } else {
-        y->setLabelFormat(QStringLiteral("%.0f"));
-    }
+    SetEvenTicks(y, y0, y1, y1 - y0 < 1 ? 5 : 8);  // the density: 0, 0.1, 0.2, ...
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {

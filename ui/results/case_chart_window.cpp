@@ -1,16 +1,37 @@
 #include "ui/results/case_chart_window.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/error_texts.h"
 #include "ui/results/case_chart_panels.h"
 #include "ui/results/chart_image_file.h"
 
 namespace peltaro {
 
-TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QWidget* parent)
-    : QWidget(parent, Qt::Window), platform_(platform)
+QPoint PlaceBeside(const QRect& anchor, QSize size, const QRect& available)
+{
+    constexpr int gap = 8;
+    const int top = std::clamp(anchor.top(), available.top(),
+                               std::max(available.top(), available.bottom() + 1 - size.height()));
+    if (anchor.right() + gap + size.width() <= available.right() + 1)
+        return {anchor.right() + 1 + gap, top};
+    if (anchor.left() - gap - size.width() >= available.left())
+        return {anchor.left() - gap - size.width(), top};
+    const int left = std::clamp(anchor.left() + anchor.width() / 3, available.left(),
+                                std::max(available.left(), available.right() + 1 - size.width()));
+    return {left, top};
+}
+
+TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QWidget* parent,
+                             SaveFolder* saveFolder)
+    : QWidget(parent, Qt::Window),
+      platform_(platform),
+      saveFolder_(saveFolder ? *saveFolder : ownFolder_)
 {
     setObjectName(QStringLiteral("frmCaseChart"));
     setWindowTitle(QString::fromUtf8(kCaseChartCaptionPrefix) + programTitle);
@@ -25,6 +46,10 @@ TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QW
     buttons->addWidget(cmdSaveImage);
     layout_->addLayout(buttons);
     connect(cmdSaveImage, &QPushButton::clicked, this, &TfrmCaseChart::cmdSaveImageClick);
+    // Escape and Ctrl+W close the window, as they close a viewer's.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void TfrmCaseChart::SetCase(const ComputedCase& computed)
@@ -48,11 +73,11 @@ void TfrmCaseChart::cmdSaveImageClick()
         if (!panels_)
             return;
         const auto fileName =
-            platform_.saveFileName(this, imageProposal_, QString::fromUtf8(kImageFilter));
+            AskSaveFileName(this, platform_, saveFolder_, QLatin1String(kImageStem),
+                            QStringLiteral("png"), QString::fromUtf8(kImageFilter));
         if (!fileName)
             return;
-        imageProposal_ = *fileName;
-        WriteWidgetImage(*panels_, *fileName, windowTitle());
+        SavingTo(*fileName, [&] { WriteWidgetImage(*panels_, *fileName, windowTitle()); });
     });
 }
 

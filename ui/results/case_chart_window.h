@@ -8,6 +8,7 @@
 
 #include "analysis/computed_case.h"
 #include "ui/platform.h"
+#include "ui/results/save_names.h"
 
 class QPushButton;
 class QVBoxLayout;
@@ -16,8 +17,13 @@ namespace peltaro {
 
 class CaseChartPanels;
 
+// Where a window of `size` opens beside the window whose frame is `anchor`: to its right, else
+// to its left, within `available`; where neither side has room, over the anchor's right part,
+// kept on the screen.
+QPoint PlaceBeside(const QRect& anchor, QSize size, const QRect& available);
+
 inline constexpr char kCaseChartCaptionPrefix[] = "Grafico del caso: ";
-inline constexpr char kImageProposal[] = "grafico.png";
+inline constexpr char kImageStem[] = "grafico";
 inline constexpr char kImageFilter[] = "Immagini (*.png *.svg)";
 
 class TfrmCaseChart final : public QWidget {
@@ -26,7 +32,10 @@ class TfrmCaseChart final : public QWidget {
 public:
     // `programTitle` follows the caption's prefix. The platform answers the save dialog and
     // shows errors; it must outlive the window.
-    TfrmCaseChart(Platform& platform, const QString& programTitle, QWidget* parent = nullptr);
+    // `saveFolder`, when given, is the folder memory shared with the results window; it must
+    // outlive this window.
+    TfrmCaseChart(Platform& platform, const QString& programTitle, QWidget* parent = nullptr,
+                  SaveFolder* saveFolder = nullptr);
 
     // Shows this case in place of the one shown before.
     void SetCase(const ComputedCase& computed);
@@ -36,7 +45,8 @@ private:
     void cmdSaveImageClick();
 
     Platform& platform_;
-    QString imageProposal_ = QString::fromLatin1(kImageProposal);
+    SaveFolder ownFolder_;
+    SaveFolder& saveFolder_;
     QVBoxLayout* layout_ = nullptr;
     CaseChartPanels* panels_ = nullptr;
     QPushButton* cmdSaveImage = nullptr;

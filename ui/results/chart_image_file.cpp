@@ -28,7 +28,7 @@ QByteArray SvgBytes(QWidget& widget, const QString& title)
     generator.setTitle(title);
     QPainter painter;
     if (!painter.begin(&generator))
-        Fail(QStringLiteral("The picture could not be drawn"));
+        Fail(QStringLiteral("impossibile disegnare l'immagine"));
     widget.render(&painter);
     painter.end();
     return buffer.data();
@@ -39,7 +39,7 @@ QByteArray PngBytes(QWidget& widget)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!widget.grab().toImage().save(&buffer, "PNG"))
-        Fail(QStringLiteral("The picture could not be encoded"));
+        Fail(QStringLiteral("impossibile codificare l'immagine"));
     return buffer.data();
 }
 

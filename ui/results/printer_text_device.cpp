@@ -84,14 +84,68 @@ void CutLine(const QString& line, const TextWidthFunction& width, qreal maxWidth
     }
 }
 
+// Cuts one line at spaces: each row ends before the last space that lets it fit, the spaces at
+// the cut are dropped, and the rows after the first start with the line's indent. A piece with
+// no such space (one long word) is cut as CutLine cuts it.
+void CutLineAtSpaces(const QString& line, const TextWidthFunction& width, qreal maxWidth,
+                     QStringList& rows)
+{
+    qsizetype indentSize = 0;
+    while (indentSize < line.size() && line.at(indentSize) == QLatin1Char(' '))
+        ++indentSize;
+    QString indent = line.left(indentSize);
+    if (indentSize == line.size() || width(indent) > maxWidth / 2)
+        indent.clear();  // an indent that leaves little room for text is not repeated
+
+    QString prefix;  // what the row starts with before the rest of the line
+    QString rest = line;
+    while (true) {
+        const QString candidate = prefix + rest;
+        if (width(candidate) <= maxWidth) {
+            rows.append(candidate);
+            return;
+        }
+        QStringList pieces;
+        CutLine(candidate, width, maxWidth, pieces);
+        const qsizetype fits = pieces.constFirst().size() - prefix.size();  // of `rest`
+        if (fits <= 0) {
+            prefix.clear();  // not even one character after the indent: go without it
+            continue;
+        }
+        // The last space in the part that fits, or right after it; not one of the line's own
+        // leading spaces.
+        const qsizetype firstText = prefix.isEmpty() && rest.startsWith(indent) ? indentSize : 0;
+        qsizetype space = rest.lastIndexOf(QLatin1Char(' '), fits);
+        while (space > firstText && rest.at(space - 1) == QLatin1Char(' '))
+            --space;
+        if (space > firstText) {
+            rows.append(prefix + rest.left(space));
+            qsizetype next = space;
+            while (next < rest.size() && rest.at(next) == QLatin1Char(' '))
+                ++next;
+            rest = rest.mid(next);
+        } else {
+            rows.append(pieces.constFirst());
+            rest = rest.mid(fits);
+        }
+        if (rest.isEmpty())
+            return;
+        prefix = indent;
+    }
+}
+
 }  // namespace
 
 std::vector<TextPage> LayOutTextPages(const QString& text, const TextWidthFunction& width,
                                       const TextPageGeometry& geometry)
 {
     QStringList rows;
-    for (const QString& line : SplitLines(text))
-        CutLine(ExpandControls(line), width, geometry.width, rows);
+    for (const QString& line : SplitLines(text)) {
+        if (geometry.breakAtSpaces)
+            CutLineAtSpaces(ExpandControls(line), width, geometry.width, rows);
+        else
+            CutLine(ExpandControls(line), width, geometry.width, rows);
+    }
     while (!rows.isEmpty() && rows.constLast().isEmpty())
         rows.removeLast();
 
@@ -119,7 +173,7 @@ void PrinterTextDevice::Open()
 {
     text_.clear();
     if (!painter_.begin(&printer_))
-        throw std::runtime_error("The print job could not be started");
+        throw std::runtime_error("Impossibile avviare il lavoro di stampa");
 }
 
 void PrinterTextDevice::Write(const QString& text) { text_ += text; }
@@ -142,7 +196,7 @@ void PrinterTextDevice::Close()
 
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !printer_.newPage())
-            throw std::runtime_error("The printer could not start a new page");
+            throw std::runtime_error("La stampante non ha potuto iniziare una nuova pagina");
         const TextPage& page = pages[p];
         for (qsizetype row = 0; row < page.size(); ++row) {
             if (!page.at(row).isEmpty())
@@ -150,7 +204,7 @@ void PrinterTextDevice::Close()
         }
     }
     if (!painter_.end() || printer_.printerState() == QPrinter::Error)
-        throw std::runtime_error("The print job failed");
+        throw std::runtime_error("Il lavoro di stampa non \u00e8 riuscito");
 }
 
 }  // namespace peltaro

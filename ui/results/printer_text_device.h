@@ -26,6 +26,10 @@ using TextWidthFunction = std::function<qreal(const QString&)>;
 struct TextPageGeometry {
     qreal width = 0;       // printable width, in the units of the width function
     int linesPerPage = 1;  // lines that fit on one page; at least one is used
+    // Cut a wide line at the last space that fits instead of at the last character, and start
+    // each of its continuation rows with the line's own indent (its leading spaces, when they
+    // leave room for text); a word wider than the row is still cut at a character.
+    bool breakAtSpaces = false;
 };
 
 // One printed page: its lines from the top, each at the left edge. An empty string is a line
@@ -41,8 +45,8 @@ inline constexpr int kPrinterTabWidth = 8;
 // - a tab advances to the next multiple of kPrinterTabWidth characters; other control
 //   characters take no room and are dropped;
 // - a line wider than geometry.width is cut after the last character (grapheme cluster) that
-//   still fits, with no regard to words; at least one character goes on every piece, so a
-//   page narrower than one character still makes progress;
+//   still fits, with no regard to words (or at spaces, see breakAtSpaces); at least one
+//   character goes on every piece, so a page narrower than one character still makes progress;
 // - every geometry.linesPerPage lines a new page starts;
 // - empty lines at the end of the text print nothing and start no page.
 // The result always holds at least one page: an empty text gives one page without lines.

@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include "ui/error_texts.h"
 #include "ui/qt_platform.h"
 #include "ui/results/printer_text_device.h"
 
@@ -60,8 +61,8 @@ void CheckQueueTakesJobs(const std::string& queue)
                   static_cast<int>(std::size(wanted)), nullptr, wanted);
     const IppResponse response{cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")};
     if (!response.ipp || cupsLastError() > IPP_STATUS_OK_CONFLICTING)
-        throw std::runtime_error("The printer " + queue +
-                                 " cannot be reached: " + cupsLastErrorString());
+        throw std::runtime_error("La stampante " + queue +
+                                 " non \u00e8 raggiungibile: " + cupsLastErrorString());
 
     std::string reason = TextAttribute(response.ipp, "printer-state-message");
     if (reason.empty())
@@ -71,10 +72,10 @@ void CheckQueueTakesJobs(const std::string& queue)
     ipp_attribute_t* accepting =
         ippFindAttribute(response.ipp, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     if (accepting && !ippGetBoolean(accepting, 0))
-        throw std::runtime_error("The printer " + queue + " is not accepting jobs" + because);
+        throw std::runtime_error("La stampante " + queue + " non accetta lavori" + because);
     ipp_attribute_t* state = ippFindAttribute(response.ipp, "printer-state", IPP_TAG_ENUM);
     if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
-        throw std::runtime_error("The printer " + queue + " is stopped" + because);
+        throw std::runtime_error("La stampante " + queue + " \u00e8 ferma" + because);
 }
 
 }  // namespace
@@ -83,14 +84,14 @@ void QtPlatform::printText(const QString& text, const QFont& font)
 {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull())
-        throw std::runtime_error("There is no default printer currently selected");
+        throw std::runtime_error("Non \u00e8 stata scelta alcuna stampante predefinita");
     const std::string queue = defaultPrinter.printerName().toStdString();
     CheckQueueTakesJobs(queue);
 
     QTemporaryFile output(QDir::tempPath() + QStringLiteral("/peltaro-print-XXXXXX.pdf"));
     if (!output.open())
-        throw std::runtime_error("The print job could not be prepared: " +
-                                 output.errorString().toStdString());
+        throw std::runtime_error("Impossibile preparare il lavoro di stampa: " +
+                                 ItalianReason(output.errorString()).toStdString());
     output.close();
     {
         // HighResolution: the printer's own resolution sets the font's size in device units.
@@ -109,8 +110,8 @@ void QtPlatform::printText(const QString& text, const QFont& font)
     // The job is given no document name.
     const QByteArray file = output.fileName().toLocal8Bit();
     if (cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.constData(), nullptr, 0, nullptr) == 0)
-        throw std::runtime_error("The printer " + queue +
-                                 " refused the job: " + cupsLastErrorString());
+        throw std::runtime_error("La stampante " + queue +
+                                 " ha rifiutato il lavoro: " + cupsLastErrorString());
 }
 
 }  // namespace peltaro

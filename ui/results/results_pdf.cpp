@@ -134,7 +134,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
                                          QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer))
-            Fail(QStringLiteral("The PDF could not be started"));
+            Fail(QStringLiteral("impossibile avviare il PDF"));
         // The painter's origin is the top-left corner inside the margins; width() and height()
         // are the size of that area in the writer's dots.
         PageFrame frame(painter, QRectF(0, 0, writer.width(), writer.height()), content.font,
@@ -144,6 +144,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         TextPageGeometry geometry;
         geometry.width = body.width();
         geometry.linesPerPage = std::max(1, int(std::floor(body.height() / frame.LineHeight())));
+        geometry.breakAtSpaces = true;  // a report's long lines read on by words
         const auto textPages = LayOutTextPages(
             content.text, [&metrics](const QString& s) { return metrics.horizontalAdvance(s); },
             geometry);
@@ -152,7 +153,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         int page = 0;
         const auto startPage = [&] {
             if (page > 0 && !writer.newPage())
-                Fail(QStringLiteral("The PDF could not start a new page"));
+                Fail(QStringLiteral("impossibile iniziare una nuova pagina del PDF"));
             ++page;
             frame.Draw(page, pages);
         };

@@ -1,8 +1,11 @@
 #include "ui/worksheet/TemplateForm.h"
 
 #include <algorithm>
+#include <functional>
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,12 +17,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "analysis/compute_request.h"
 #include "analysis/input_captions.h"
 #include "analysis/input_validation.h"
 #include "analysis/program_texts.h"
 #include "analysis/run_analysis.h"
+#include "ui/error_texts.h"
 #include "ui/platform.h"
 #include "ui/results_window_port.h"
 #include "ui/worksheet/background_run.h"
@@ -34,6 +39,27 @@ using namespace worksheet_layout;
 namespace {
 
 const char* const ExitQuestion = "Uscita dal programma?";
+
+// How long the notice of a refused key stays beside its input.
+constexpr int NoticeMilliseconds = 4000;
+// How long "Annulla" is offered after "Cancella Dati".
+constexpr int UndoOfferMilliseconds = 10000;
+
+// What a keystroke's check tells the user: the beep through the platform, the message through
+// the notice beside the input.
+class KeystrokeFeedback final : public UserFeedback {
+public:
+    KeystrokeFeedback(Platform& platform, std::function<void(const std::string&)> show)
+        : platform_(platform), show_(std::move(show))
+    {
+    }
+    void ShowWarning(const std::string& text) override { show_(text); }
+    void Beep() override { platform_.beep(); }
+
+private:
+    Platform& platform_;
+    std::function<void(const std::string&)> show_;
+};
 
 }  // namespace
 
@@ -124,7 +150,9 @@ void TfrmTemplate::LoadPreviousData()
     if (!path.isEmpty()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            platform_.error(this, file.errorString());
+            platform_.error(this, QString::fromUtf8("Impossibile leggere \u00ab%1\u00bb: %2")
+                                      .arg(QDir::toNativeSeparators(path),
+                                           ItalianReason(file.errorString())));
         } else {
             const ControlValues read = ReadControlValues(file.readAll(), SavedInputCount);
             file.close();
@@ -141,13 +169,69 @@ void TfrmTemplate::LoadPreviousData()
     }
 }
 
+namespace {
+
+std::optional<QByteArray> FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+}  // namespace
+
 void TfrmTemplate::btnclearDataClick()
 {
+    // Everything the command takes away is kept for "Annulla" for a while.
+    ClearedData kept;
+    for (int k = 1; k <= 8; ++k)
+        kept.inputs[static_cast<std::size_t>(k - 1)] = Input(k)->text();
+    kept.note = memoComments->toPlainText();
+    const ControlDataPlaces places = DataFilePlaces();
+    kept.programFile = FileBytes(places.programFile);
+    kept.userFile = FileBytes(places.userFile);
+    cleared_ = std::move(kept);
+
     ClearInputs();
     memoComments->clear();
     RemoveControlDataFiles(DataFilePlaces());  // a file that cannot be deleted stays, silently
     grdData->clearContents();
     FocusAndSelect(1);
+    cmdUndoClear->show();
+    undoTimer_->start(UndoOfferMilliseconds);
+}
+
+void TfrmTemplate::cmdUndoClearClick()
+{
+    if (!cleared_)
+        return;
+    const ClearedData kept = std::move(*cleared_);
+    EndUndoOffer();
+    for (int k = 1; k <= 8; ++k)
+        Input(k)->setText(kept.inputs[static_cast<std::size_t>(k - 1)]);
+    memoComments->setPlainText(kept.note);
+    RunCommand(this, platform_, [&] {
+        const ControlDataPlaces places = DataFilePlaces();
+        if (kept.programFile)
+            SavingTo(places.programFile,
+                     [&] { WriteControlDataFile(places.programFile, *kept.programFile); });
+        if (kept.userFile)
+            SavingTo(places.userFile, [&] {
+                QDir().mkpath(QFileInfo(places.userFile).absolutePath());
+                WriteControlDataFile(places.userFile, *kept.userFile);
+            });
+    });
+    FormShow();
+}
+
+void TfrmTemplate::EndUndoOffer()
+{
+    cleared_.reset();
+    undoTimer_->stop();
+    if (cmdUndoClear->hasFocus())
+        FocusAndSelect(1);
+    cmdUndoClear->hide();
 }
 
 // ---- Compute ----------------------------------------------------------------------------
@@ -156,6 +240,7 @@ void TfrmTemplate::cmdComputeClick()
 {
     if (running_)
         return;
+    EndUndoOffer();  // the run writes the data file anew
     running_ = true;
     RunCommand(this, platform_, [this] {
         // The run computes on a thread of its own while this window keeps painting under the
@@ -203,7 +288,10 @@ void TfrmTemplate::SaveCurrentData(const std::array<std::string, kInputSlots>& t
     QStringList converted;
     for (const std::string& text : texts)
         converted.append(QString::fromStdString(text));
-    SaveControlDataFile(DataFilePlaces(), ControlDataContent(converted));
+    const ControlDataPlaces places = DataFilePlaces();
+    const QString path =
+        ProgramFolderTakesDataFile(places) ? places.programFile : places.userFile;
+    SavingTo(path, [&] { SaveControlDataFile(places, ControlDataContent(converted)); });
 }
 
 void TfrmTemplate::ShowResults(const std::string& caption)
@@ -308,6 +396,22 @@ void TfrmTemplate::DescripFldChange()
 bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Right after "Cancella Dati", Ctrl+Z in an input or the note is its "Annulla" (their own
+    // undo would give back one emptied field); any other key typed there ends the offer.
+    if (cleared_ && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)
+        && (watched == memoComments
+            || std::find(inputs_.begin(), inputs_.end(), watched) != inputs_.end())) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo)) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                cmdUndoClearClick();
+            return true;
+        }
+        if (type == QEvent::KeyPress && !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            EndUndoOffer();
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto found = std::find(inputs_.begin(), inputs_.end(), watched);
@@ -332,28 +436,42 @@ bool TfrmTemplate::txtInputKeyPress(int k, QKeyEvent* event)
 {
     // Keys that type no character (arrows, function keys, Delete, modifiers) pass untouched.
     const QString text = event->text();
-    if (text.isEmpty() || event->key() == Qt::Key_Delete)
+    if ((text.isEmpty() && !event->matches(QKeySequence::Paste)) || event->key() == Qt::Key_Delete)
         return false;
     // Combinations with Ctrl, Alt or Meta are commands, not typed characters: select all, copy,
     // cut, paste, undo and redo go to the edit (pasted text meets the grammar at "Calcola"), and
     // the mnemonics have been taken as shortcuts before the key arrives here. One that would
     // still put its letter into the edit (Alt or Meta with a letter that names no control) is
     // dropped without a word.
+    // Pasted text meets the comma rule of typed text; pasted here as one edit, Ctrl+Z takes it
+    // back whole. (Pastes that come without the keys, by the mouse or a drop, are converted
+    // after the edit.)
+    if (event->matches(QKeySequence::Paste) && !Input(k)->isReadOnly()) {
+        QString pasted = QGuiApplication::clipboard()->text();
+        pasted.replace(QLatin1Char(','), QLatin1Char('.'));
+        Input(k)->insert(pasted);
+        return true;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         const bool controlOnly = (modifiers & (Qt::AltModifier | Qt::MetaModifier)) == 0;
         return !controlOnly && text.at(0).isPrint();
     }
+    // A key whose text is a control character (Escape) types nothing; it is not an input error.
+    if (!text.at(0).isPrint())
+        return false;
     // The comma is the decimal mark that Italian users type (and the keypad's decimal key gives
     // under an Italian layout): the filter gives back the point, which the grammar reads.
     if (text == QLatin1String(",")) {
         Input(k)->insert(QStringLiteral("."));
         return true;
     }
+    KeystrokeFeedback feedback(platform_,
+                               [this, k](const std::string& message) { ShowInputNotice(k, message); });
     for (const QChar ch : text) {
         // A character outside the 8-bit range can never be accepted; '?' stands for it.
         const char key = ch.unicode() < 0x100 ? static_cast<char>(ch.unicode()) : '?';
-        if (FilterInputKey(key, *this) == '\0')
+        if (FilterInputKey(key, feedback) == '\0')
             return true;  // swallowed: the edit never sees it
     }
     return false;
@@ -363,11 +481,42 @@ void TfrmTemplate::txtInputKeyUp(int k)
 {
     QLineEdit* edit = Input(k);
     const std::string text = edit->text().toStdString();
-    const std::string limited = LimitInputLength(text, *this);
+    KeystrokeFeedback feedback(platform_,
+                               [this, k](const std::string& message) { ShowInputNotice(k, message); });
+    const std::string limited = LimitInputLength(text, feedback);
     if (limited != text) {
         edit->setText(QString::fromStdString(limited));
         edit->selectAll();
     }
+}
+
+void TfrmTemplate::txtInputEdited(int k)
+{
+    QLineEdit* edit = Input(k);
+    const QString text = edit->text();
+    if (!text.contains(QLatin1Char(',')))
+        return;
+    QString converted = text;
+    converted.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Replaced through a selection, so that Ctrl+Z takes the paste back as one step.
+    const int cursor = edit->cursorPosition();
+    edit->setSelection(0, int(text.size()));
+    edit->insert(converted);
+    edit->setCursorPosition(cursor);
+}
+
+void TfrmTemplate::ShowInputNotice(int k, const std::string& text)
+{
+    QStringList lines = QString::fromStdString(text).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    lblInputNotice->setText(lines.join(QLatin1Char('\n')));
+    // Beside the input's row, in the panel's free right-hand margin.
+    const QRect row = Input(k)->geometry();
+    const int left = row.right() + 1 + NoticeGap;
+    const int width = Panel1->width() - left - NoticeGap;
+    lblInputNotice->setGeometry(left, row.top(), width, lblInputNotice->heightForWidth(width));
+    lblInputNotice->show();
+    lblInputNotice->raise();
+    noticeTimer_->start(NoticeMilliseconds);
 }
 
 // ---- Note field -------------------------------------------------------------------------

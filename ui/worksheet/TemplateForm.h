@@ -6,8 +6,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
 
 #include <QString>
 #include <QWidget>
@@ -25,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QTimer;
 
 namespace peltaro {
 
@@ -69,6 +73,9 @@ public:
     // Command handlers.
     void cmdComputeClick();
     void btnclearDataClick();
+    // "Annulla" (and Ctrl+Z) right after "Cancella Dati": the eight inputs, the note and the data
+    // file as they were before it.
+    void cmdUndoClearClick();
     void ExitBtnClick();
     void DescripFldChange();
 
@@ -100,12 +107,20 @@ private:
     // of input k; the same two handlers serve all eight inputs.
     bool txtInputKeyPress(int k, QKeyEvent* event);
     void txtInputKeyUp(int k);
+    // Shows `text` (a '\r' is a line break) beside input k for a few seconds. Unlike a message
+    // box it never takes the keyboard: the keys typed after a refused one go on into the input.
+    void ShowInputNotice(int k, const std::string& text);
+    // Any edit of input k by the user (typing, pasting, dropping): a comma in the text becomes
+    // the point, the rule that typed commas meet in the keystroke filter.
+    void txtInputEdited(int k);
 
     void memoCommentsEnter();
     void memoCommentsKeyUp(QKeyEvent* event);
     void memoCommentsExit();
 
     void ClearInputs();
+    // Withdraws the offer to undo "Cancella Dati" (the time has passed, or the user has gone on).
+    void EndUndoOffer();
     // Puts the focus into input k with its whole text selected.
     void FocusAndSelect(int k);
     QLineEdit* Input(int k) const { return inputs_[static_cast<std::size_t>(k - 1)]; }
@@ -139,6 +154,19 @@ private:
     QPushButton* cmdHelp = nullptr;
     QFrame* pnlHelp = nullptr;
     QPushButton* cmdReturn = nullptr;
+    QLabel* lblInputNotice = nullptr;
+    QTimer* noticeTimer_ = nullptr;
+    QPushButton* cmdUndoClear = nullptr;
+    QTimer* undoTimer_ = nullptr;
+
+    // What "Cancella Dati" took away, while it can be given back.
+    struct ClearedData {
+        std::array<QString, 8> inputs;
+        QString note;
+        std::optional<QByteArray> programFile;  // the bytes of each data file that existed
+        std::optional<QByteArray> userFile;
+    };
+    std::optional<ClearedData> cleared_;
 };
 
 }  // namespace peltaro

@@ -124,10 +124,24 @@ ControlDataPlaces ControlDataPlacesOf(const QString& programDirectory, const QSt
     return places;
 }
 
+bool IsSystemProgramFolder(const QString& folder)
+{
+    QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(QDir(folder).absolutePath());
+    for (const QLatin1String prefix : {QLatin1String("/usr"), QLatin1String("/opt")}) {
+        if (path == prefix || path.startsWith(prefix + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
 bool ProgramFolderTakesDataFile(const ControlDataPlaces& places)
 {
     if (places.userFile.isEmpty())
         return true;  // nowhere else to go: a failure to write here is then reported
+    if (IsSystemProgramFolder(QFileInfo(places.programFile).absolutePath()))
+        return false;
     // Permissions for this process's effective user; a read-only mount counts as not writable.
     // Only a denied access sends the file elsewhere: a folder that is gone is a failure of the
     // write, reported as such.

@@ -11,7 +11,7 @@
 namespace peltaro {
 
 // The failure text of a token that is not a number; the error box adds the full stop.
-inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
+inline constexpr const char* InvalidNumericInputText = "Dati numerici non validi";
 
 // The file's content: every text as it stands, followed by one space, in the system's 8-bit
 // encoding; nothing else (no header, no line end).
@@ -35,8 +35,13 @@ struct ControlDataPlaces {
 // is QStandardPaths::AppDataLocation.
 ControlDataPlaces ControlDataPlacesOf(const QString& programDirectory, const QString& fileName);
 
-// Whether the file is written beside the program: its folder is writable, or it already holds a
-// file this user may write.
+// Whether `folder` lies under a system prefix (/usr, /usr/local, /opt), links resolved: a program
+// installed there by a package or an administrator.
+bool IsSystemProgramFolder(const QString& folder);
+
+// Whether the file is written beside the program: the program is not installed under a system
+// prefix (no package owns a file left there, even where root may write it), and its folder is
+// writable or already holds a file this user may write.
 bool ProgramFolderTakesDataFile(const ControlDataPlaces& places);
 
 // The file read at start, or an empty text when there is none: the file where writes go when it

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "ui/worksheet/TemplateForm.h"
 #include "ui/worksheet/note_field.h"
@@ -32,8 +33,9 @@ const char* const DescriptionText =
     "paziente soddisfa i criteri per una dissociazione classica o per una dissociazione forte; "
     "questi criteri rivisti si fondano sui criteri che gli stessi autori avevano proposto per la "
     "prima volta nel 2003. I dati del campione di controllo (medie, deviazioni standard, "
-    "correlazione e numerosit\u00e0) vengono salvati in un file accanto al programma. Il "
-    "programma li rilegge quando l'analisi viene ripetuta con altri soggetti, cos\u00ec che non "
+    "correlazione e numerosit\u00e0) vengono salvati nel file peltaro_it.txt: accanto al "
+    "programma o, per un programma installato nel sistema, nella cartella dei dati dell'utente "
+    "(~/.local/share/peltaro_it). Il programma li rilegge quando l'analisi viene ripetuta con altri soggetti, cos\u00ec che non "
     "occorra inserirli di nuovo per ogni paziente valutato rispetto allo stesso campione. Per "
     "inserire nuovi dati normativi, fare clic su \"Cancella Dati\". Un sentito ringraziamento "
     "va al traduttore per la traduzione italiana del programma.";
@@ -154,6 +156,7 @@ void TfrmTemplate::BuildControls()
         edit->setFont(BoldFont());
         edit->setGeometry(RowsLeft + LabelWidth + EditGap, top, EditWidth, RowHeight);
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this, k] { txtInputEdited(k); });
         label->setBuddy(edit);
         inputs_[static_cast<std::size_t>(k - 1)] = edit;
     }
@@ -180,6 +183,21 @@ void TfrmTemplate::BuildControls()
     lblItems = MakeLabel(Panel1, QStringLiteral("lblItems"), QString());
     lblItems->setGeometry(8, FirstRowTop, 100, 18);
 
+    // The notice of a refused key, shown beside the input for a few seconds; it is a label, so
+    // it never takes the keyboard.
+    lblInputNotice = MakeLabel(Panel1, QStringLiteral("lblInputNotice"), QString());
+    lblInputNotice->setWordWrap(true);
+    lblInputNotice->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblInputNotice->setMargin(2);
+    lblInputNotice->setBackgroundRole(QPalette::ToolTipBase);
+    lblInputNotice->setForegroundRole(QPalette::ToolTipText);
+    lblInputNotice->setAutoFillBackground(true);
+    lblInputNotice->setAccessibleName(QStringLiteral("Avviso"));
+    lblInputNotice->hide();
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, lblInputNotice, &QLabel::hide);
+
     pan1 = MakePanel(this, "pan1", QFrame::Sunken);
     pan1->setGeometry(Margin, ButtonPanelTop, InnerWidth, ButtonPanelHeight);
     const int buttonTop = (ButtonPanelHeight - ButtonHeight) / 2;
@@ -192,6 +210,19 @@ void TfrmTemplate::BuildControls()
     ExitBtn = MakeButton(pan1, "ExitBtn", "&Esci");
     ExitBtn->setGeometry(buttonsLeft + 2 * (ButtonWidth + ButtonGap), buttonTop, ButtonWidth,
                          ButtonHeight);
+    // "Annulla", offered for a few seconds after "Cancella Dati", at the row's right end.
+    cmdUndoClear = MakeButton(pan1, "cmdUndoClear", "&Annulla");
+    cmdUndoClear->setGeometry(InnerWidth - UndoButtonWidth - 8, buttonTop, UndoButtonWidth,
+                              ButtonHeight);
+    cmdUndoClear->hide();
+    undoTimer_ = new QTimer(this);
+    undoTimer_->setSingleShot(true);
+    connect(undoTimer_, &QTimer::timeout, this, &TfrmTemplate::EndUndoOffer);
+    connect(cmdUndoClear, &QPushButton::clicked, this, &TfrmTemplate::cmdUndoClearClick);
+    // Ctrl+Z where no input or note has the focus (on a button).
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+            &TfrmTemplate::cmdUndoClearClick);
+
     cmdHelp = MakeButton(pan1, "cmdHelp", "Help with matrix...");
     cmdHelp->setGeometry(InnerWidth - ButtonWidth - 8, buttonTop, ButtonWidth, ButtonHeight);
     MakeDormant(cmdHelp);
@@ -218,6 +249,7 @@ void TfrmTemplate::BuildControls()
     memoComments->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memoComments->setTabChangesFocus(true);
     lblComments->setBuddy(memoComments);
+    memoComments->installEventFilter(this);  // Ctrl+Z after "Cancella Dati"
     connect(memoComments, &NoteField::entered, this, &TfrmTemplate::memoCommentsEnter);
     connect(memoComments, &NoteField::keyReleased, this, &TfrmTemplate::memoCommentsKeyUp);
     connect(memoComments, &NoteField::exited, this, &TfrmTemplate::memoCommentsExit);
@@ -237,7 +269,7 @@ void TfrmTemplate::SetTabOrder()
 {
     QWidget* order[] = {Input(1),     Input(2),   Input(3),     Input(4),     Input(5),
                         Input(6),     Input(7),   Input(8),     RadioButton1, RadioButton2,
-                        memoComments, cmdCompute, btnclearData, ExitBtn};
+                        memoComments, cmdCompute, btnclearData, ExitBtn,      cmdUndoClear};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }

@@ -36,6 +36,8 @@ inline constexpr int ButtonPanelHeight = ClientHeight - ButtonPanelTop - 8;
 inline constexpr int ButtonWidth = 150;
 inline constexpr int ButtonHeight = 34;
 inline constexpr int ButtonGap = 40;
+inline constexpr int UndoButtonWidth = 100;  // "Annulla", right of "Esci"
+inline constexpr int NoticeGap = 6;  // between an input and the notice beside it
 
 // A description longer than this gets a vertical scroll bar.
 inline constexpr int DescriptionScrollLimit = 550;

@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTemporaryDir>
+#include <QValueAxis>
+
+#include <cmath>
 
 #include "analysis/report.h"
 #include "analysis/single_case_tests.h"
@@ -215,7 +218,10 @@ private slots:
         const QByteArray svgText = svgFile.readAll();
         QVERIFY(svgText.contains("<svg"));
         QVERIFY(svgText.contains("Controlli: ellisse al 95%"));
-        QCOMPARE(platform.saveProposals.at(1), png);  // the last file is proposed again
+        // The next dialog opens in the folder of the last file, with a dated name.
+        const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(platform.saveProposals.at(0), QStringLiteral("grafico-%1.png").arg(day));
+        QCOMPARE(platform.saveProposals.at(1), dir.filePath(QStringLiteral("grafico-%1.png").arg(day)));
 
         QCOMPARE(platform.errors.size(), 1);
         QVERIFY(!QFileInfo::exists(missing));
@@ -332,8 +338,86 @@ private slots:
         TfrmTemplateResults window(platform);
         platform.saveAnswers = {std::nullopt};
         Control<QAction>(window, "mnuExportPdf")->trigger();
-        QCOMPARE(platform.saveProposals, QStringList{QStringLiteral("results.pdf")});
+        QCOMPARE(platform.saveProposals,
+                 QStringList{QStringLiteral("risultati-%1.pdf")
+                                 .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))});
         QCOMPARE(platform.errors, QStringList());
+    }
+
+    // The z axes of the three pictures tick at whole multiples of 1, 2 or 5 (times a power of
+    // ten) from zero, and each label is its tick's exact value: a reader never takes a tick at
+    // -2.67 for -3.
+    void axesTickAtEvenSteps()
+    {
+        QStringList lines;
+        for (const Patient patient : {Patient{80, 95, "A"}, Patient{20, 150, "lontano"}}) {
+            const ComputedCase computed =
+                MakeCase(patient, TestChoice::RevisedStandardized, lines, true);
+            CaseChartPanels panels(computed, ChartTheme::Light);
+            for (QChart* chart : {panels.TaskChartX(), panels.TaskChartY(), panels.PlaneChart()}) {
+                for (QAbstractAxis* abstract : chart->axes()) {
+                    auto* axis = qobject_cast<QValueAxis*>(abstract);
+                    QVERIFY(axis);
+                    QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+                    QCOMPARE(axis->tickAnchor(), 0.0);
+                    const double step = axis->tickInterval();
+                    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+                    QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9
+                                 || std::abs(mantissa - 5) < 1e-9,
+                             qPrintable(QString::number(step)));
+                    const double span = axis->max() - axis->min();
+                    QVERIFY(span / step >= 2 && span / step <= 8);
+                    // Every tick's label reads back as the tick's value.
+                    for (double tick = std::ceil(axis->min() / step) * step; tick <= axis->max();
+                         tick += step) {
+                        const QString label = QString::asprintf(
+                            axis->labelFormat().toLatin1().constData(), tick);
+                        QVERIFY2(std::abs(label.toDouble() - tick) < step * 1e-6,
+                                 qPrintable(label + " for " + QString::number(tick)));
+                    }
+                }
+            }
+        }
+    }
+
+    void placeBesideTheResultsWindow_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1920, 1080);
+        QTest::newRow("room on the right") << QRect(100, 100, 800, 600) << QPoint(908, 100);
+        QTest::newRow("room only on the left") << QRect(1000, 50, 800, 600) << QPoint(92, 50);
+        QTest::newRow("no room: over its right part, on the screen")
+            << QRect(500, 400, 800, 600) << QPoint(766, 300);
+    }
+
+    void placeBesideTheResultsWindow()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, expected);
+        QCOMPARE(PlaceBeside(anchor, QSize(900, 780), QRect(0, 0, 1920, 1080)), expected);
+    }
+
+    void chartWindowOpensBesideAndClosesWithEscapeOrCtrlW()
+    {
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        ComputeThreeCases(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            Control<QAction>(window, "mnuCaseChart")->trigger();
+            TfrmCaseChart* chartWindow = window.CaseChartWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(chartWindow));
+            QTRY_COMPARE(QApplication::activeWindow(), chartWindow);
+            const QRect available = chartWindow->screen()->availableGeometry();
+            QCOMPARE(chartWindow->pos(),
+                     PlaceBeside(window.frameGeometry(), chartWindow->size(), available));
+            QTest::keySequence(chartWindow, keys);
+            QVERIFY2(!chartWindow->isVisible(), qPrintable(keys.toString()));
+        }
+        QVERIFY(window.isVisible());
     }
 };
 

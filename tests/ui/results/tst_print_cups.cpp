@@ -183,11 +183,11 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("rejecting jobs")
             << QStringLiteral("PELTARO_REJECTING")
-            << QStringLiteral("The printer PELTARO_REJECTING is not accepting jobs: "
+            << QStringLiteral("La stampante PELTARO_REJECTING non accetta lavori: "
                               "Queue closed for maintenance");
         QTest::newRow("stopped")
             << QStringLiteral("PELTARO_STOPPED")
-            << QStringLiteral("The printer PELTARO_STOPPED is stopped: Paper jam in tray 2");
+            << QString::fromUtf8("La stampante PELTARO_STOPPED \u00e8 ferma: Paper jam in tray 2");
     }
 
     void refusingDefaultQueueIsReported()

@@ -142,6 +142,38 @@ private slots:
 
     // With the real metrics of the printing font every piece fits, the next character would not,
     // and the pieces put together give the line back.
+    // The PDF's layout: a long line goes on at a space, under its own indent.
+    void breakAtSpacesKeepsTheIndent_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("rows");  // at 20 columns
+        QTest::newRow("indented sentence")
+            << " Stima della percentuale della popolazione"
+            << QStringList{" Stima della", " percentuale della", " popolazione"};
+        QTest::newRow("a space right after the part that fits")
+            << "12345678901234567890 fine" << QStringList{"12345678901234567890", "fine"};
+        QTest::newRow("a word longer than the row is cut")
+            << "  abcdefghijklmnopqrstuvwxyz ok"
+            << QStringList{"  abcdefghijklmnopqr", "  stuvwxyz ok"};
+        QTest::newRow("runs of spaces at the cut are dropped")
+            << "uno due tre    quattro cinque" << QStringList{"uno due tre", "quattro cinque"};
+        QTest::newRow("a line that fits is left alone") << "  breve  " << QStringList{"  breve  "};
+    }
+
+    void breakAtSpacesKeepsTheIndent()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, rows);
+        TextPageGeometry geometry{200, 100};
+        geometry.breakAtSpaces = true;
+        const auto pages = LayOutTextPages(line, TenPerCodeUnit, geometry);
+        QCOMPARE(pages.size(), std::size_t(1));
+        QCOMPARE(pages.front(), rows);
+        // The printer's own layout still cuts at the character.
+        QCOMPARE(LayOut(line, 200, 100).constFirst().constFirst().size(),
+                 std::min<qsizetype>(20, line.size()));
+    }
+
     void cutWithRealFontMetrics()
     {
         QFont font(QStringLiteral("Courier New"));

@@ -79,8 +79,9 @@ private slots:
     {
         QTest::addColumn<bool>("fullDisk");
         QTest::addColumn<QString>("error");
-        QTest::newRow("full disk") << true << QStringLiteral("No space left on device.");
-        QTest::newRow("file-size limit") << false << QStringLiteral("File too large.");
+        // The reason in Italian after the file's name, whatever language the system speaks.
+        QTest::newRow("full disk") << true << QStringLiteral("spazio esaurito sul dispositivo.");
+        QTest::newRow("file-size limit") << false << QStringLiteral("file troppo grande.");
     }
 
     // Regression: the buffered write succeeded and the flush at close failed, leaving the old
@@ -118,7 +119,8 @@ private slots:
             window.findChild<QPushButton*>("cmdSaveOutput")->click();
         }
 
-        QCOMPARE(platform.errors, QStringList{error});
+        QCOMPARE(platform.errors,
+                 QStringList{QString::fromUtf8("Impossibile salvare \u00ab%1\u00bb: %2").arg(path, error)});
         QCOMPARE(FileBytes(path), old);
         QCOMPARE(window.ResultsText(), text);
         const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name);

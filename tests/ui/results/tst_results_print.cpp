@@ -54,7 +54,7 @@ private slots:
         TfrmTemplateResults window(platform);
         ComputeRun(window, QStringLiteral("80"));
         Trigger(window, "mnuPrintSelection");
-        QCOMPARE(platform.warnings, QStringList{QStringLiteral("You have not selected any text.")});
+        QCOMPARE(platform.warnings, QStringList{QString::fromUtf8("Non \u00e8 stato selezionato alcun testo.")});
         QVERIFY(platform.printJobs.empty());
     }
 

@@ -1,7 +1,7 @@
-// What keeps the reports from being lost or unreadable: a click that arrives with the window's
-// appearing is dropped, "Cancella i Risultati" can be undone, leaving with unsaved reports asks
-// to save them, the text stays black on white under a dark theme, and the window is reachable
-// by keyboard and named for a screen reader.
+// What keeps the reports from being lost or unreadable: the second click of a double click on
+// "Calcola" that lands here is dropped, "Cancella i Risultati" can be undone, leaving with
+// unsaved reports asks to save them, the text stays black on white under a dark theme, and the
+// window is reachable by keyboard and named for a screen reader.
 #include <QtTest>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "tests/support/fake_platform.h"
 #include "ui/results/TemplateResults.h"
@@ -45,6 +46,42 @@ void ComputeRun(TfrmTemplateResults& window, const QString& line)
     window.AppendResultLines({QString(), line});
 }
 
+// Sends a mouse event through the window system at the global point `spot`, with its own time,
+// as a real pointer does: the application makes double clicks from these times and places.
+void SendMouse(QWidget* window, QPoint spot, QEvent::Type type, int timestamp)
+{
+    QWindow* handle = window->windowHandle();
+    const bool press = type == QEvent::MouseButtonPress;
+    qt_handleMouseEvent(handle, handle->mapFromGlobal(spot), spot,
+                        press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type,
+                        Qt::NoModifier, timestamp);
+    QCoreApplication::processEvents();
+}
+
+// Records the types of the mouse events that reach `target`, ahead of every filter installed
+// before it.
+class EventRecorder final : public QObject {
+public:
+    EventRecorder(QObject* target, QList<QEvent::Type>& received)
+        : target_(target), received_(received)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EventRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == target_ && dynamic_cast<QMouseEvent*>(event))
+            received_.append(event->type());
+        return false;
+    }
+
+private:
+    QObject* target_;
+    QList<QEvent::Type>& received_;
+};
+
 }  // namespace
 
 class TestResultsProtection : public QObject {
@@ -53,20 +90,62 @@ class TestResultsProtection : public QObject {
 private slots:
     void cleanup() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(400); }
 
-    void clickWithTheWindowsAppearingIsDropped()
+    // A double click on "Calcola" whose second click lands on "Cancella i Risultati", sent
+    // through the window system as a pointer sends it: press and release on the worksheet's
+    // button, the results window appearing under the pointer, then the second press (which the
+    // application turns into a double-click event) and its release.
+    void secondClickOfADoubleClickIsDropped_data()
     {
+        QTest::addColumn<int>("secondPressAfter");  // ms between the presses, by event time
+        QTest::addColumn<int>("deliveredAfter");    // ms the machine takes to deliver it
+        QTest::addColumn<bool>("doubleClick");      // the application makes a double click
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("double click") << 250 << 0 << true << false;
+        QTest::newRow("double click delivered late") << 250 << 700 << true << false;
+        QTest::newRow("a later click") << 900 << 0 << false << true;
+    }
+
+    void secondClickOfADoubleClickIsDropped()
+    {
+        QFETCH(int, secondPressAfter);
+        QFETCH(int, deliveredAfter);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, cleared);
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
         FakePlatform platform;
         TfrmTemplateResults window(platform);
         ComputeRun(window, QStringLiteral("primo"));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The second click of a double click on "Calcola" lands here at once.
-        Click(window, "cmdClearResults");
-        QCOMPARE(window.ResultsText(), QStringLiteral("\nprimo\n"));
-        // A click after the interval is a click.
-        QTest::qWait(450);
-        Click(window, "cmdClearResults");
-        QCOMPARE(window.ResultsText(), QString());
+        auto* clear = Control<QPushButton>(window, "cmdClearResults");
+        const QPoint spot = clear->mapToGlobal(clear->rect().center());
+        window.hide();
+
+        // "Calcola" in a window of its own, its centre where "Cancella i Risultati" will be.
+        QPushButton compute(QStringLiteral("Calcola"));
+        compute.setGeometry(QRect(spot - QPoint(60, 15), QSize(121, 31)));
+        connect(&compute, &QPushButton::clicked, &window,
+                [&] { ComputeRun(window, QStringLiteral("secondo")); });
+        compute.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&compute));
+        const QString before = window.ResultsText() + QStringLiteral("\nsecondo\n");
+
+        // What "Cancella i Risultati" is sent, seen before the window's own filter.
+        QList<QEvent::Type> received;
+        EventRecorder recorder(clear, received);
+
+        const int start = QTest::lastMouseTimestamp + 10000;
+        SendMouse(&compute, spot, QEvent::MouseButtonPress, start);
+        SendMouse(&compute, spot, QEvent::MouseButtonRelease, start + 80);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.ResultsText(), before);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(deliveredAfter);
+        SendMouse(&window, spot, QEvent::MouseButtonPress, start + secondPressAfter);
+        SendMouse(&window, spot, QEvent::MouseButtonRelease, start + secondPressAfter + 80);
+        QTest::lastMouseTimestamp = start + 2000;
+
+        QCOMPARE(received.contains(QEvent::MouseButtonDblClick), doubleClick);
+        QCOMPARE(window.ResultsText(), cleared ? QString() : before);
     }
 
     void clearIsUndoneByCtrlZButReportsAreNotUndoSteps()
@@ -88,6 +167,44 @@ private slots:
         memo->setFocus();
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(window.ResultsText(), both);
+    }
+
+    void clearIsTakenBackByAnnullaUntilTheNextReport()
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        ComputeRun(window, QStringLiteral("primo"));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString report = window.ResultsText();
+        auto* undo = Control<QPushButton>(window, "cmdUndoClear");
+        QVERIFY(!undo->isVisible());
+
+        Click(window, "cmdClearResults");
+        QCOMPARE(window.ResultsText(), QString());
+        QVERIFY(undo->isVisible());
+        QCOMPARE(undo->text(), QStringLiteral("&Annulla"));
+        Click(window, "cmdUndoClear");
+        QCOMPARE(window.ResultsText(), report);
+        QVERIFY(!undo->isVisible());
+
+        // Ctrl+Z with the focus on the buttons, not in the area.
+        Click(window, "cmdClearResults");
+        Control<QPushButton>(window, "cmdClearResults")->setFocus();
+        QTest::keyClick(Control<QPushButton>(window, "cmdClearResults"), Qt::Key_Z,
+                        Qt::ControlModifier);
+        QCOMPARE(window.ResultsText(), report);
+        QVERIFY(!undo->isVisible());
+
+        // The next report ends the offer: the cleared text does not come back before it.
+        Click(window, "cmdClearResults");
+        ComputeRun(window, QStringLiteral("secondo"));
+        QVERIFY(!undo->isVisible());
+        const QString second = window.ResultsText();
+        QTest::keyClick(Control<QPushButton>(window, "cmdClearResults"), Qt::Key_Z,
+                        Qt::ControlModifier);
+        QCOMPARE(window.ResultsText(), second);
+        QVERIFY(!second.contains(QStringLiteral("primo")));
     }
 
     void exitWithUnsavedReports_data()

@@ -14,6 +14,17 @@
 using namespace peltaro;
 using namespace peltaro::testing;
 
+namespace {
+
+// The name the save dialog proposes today: risultati-YYYY-MM-DD.extension.
+QString Dated(const QString& extension)
+{
+    return QStringLiteral("risultati-%1.%2")
+        .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), extension);
+}
+
+}  // namespace
+
 class TestResultsSave : public QObject {
     Q_OBJECT
 
@@ -48,7 +59,7 @@ private slots:
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("risultati"));  // no extension added
+        const QString path = dir.filePath(QStringLiteral("risultati.txt"));
 
         FakePlatform platform;
         TfrmTemplateResults window(platform);
@@ -58,7 +69,7 @@ private slots:
         platform.saveAnswers.push_back(path);
         Click(window, "cmdSaveOutput");
 
-        QCOMPARE(platform.saveProposals, QStringList{QStringLiteral("results.txt")});
+        QCOMPARE(platform.saveProposals, QStringList{Dated(QStringLiteral("txt"))});
         QCOMPARE(platform.saveFilters, QStringList{QStringLiteral("*.txt")});
         QCOMPARE(platform.errors, QStringList());
         QVERIFY(QFile::exists(path));
@@ -107,7 +118,9 @@ private slots:
         window.AppendResultLines({QStringLiteral("breve")});
         platform.saveAnswers.push_back(path);
         Click(window, "cmdSaveOutput");
-        QCOMPARE(platform.saveProposals, (QStringList{QStringLiteral("results.txt"), path}));
+        // The second dialog opens in the folder of the first file, with the day's name.
+        QCOMPARE(platform.saveProposals,
+                 (QStringList{Dated(QStringLiteral("txt")), dir.filePath(Dated(QStringLiteral("txt")))}));
         QCOMPARE(FileBytes(path), QByteArray("breve\r\n"));
 
         // All reports so far, not only the new one.
@@ -133,14 +146,14 @@ private slots:
         // The next dialog still proposes the first name.
         platform.saveAnswers.push_back(std::nullopt);
         Click(window, "cmdSaveOutput");
-        QCOMPARE(platform.saveProposals.last(), QStringLiteral("results.txt"));
+        QCOMPARE(platform.saveProposals.last(), Dated(QStringLiteral("txt")));
     }
 
     void failedSaveShowsTheErrorAndKeepsTheText_data()
     {
         QTest::addColumn<QString>("relativePath");
         // Root ignores file permissions, so the failures come from the path itself.
-        QTest::newRow("the name of an existing folder") << QStringLiteral("cartella");
+        QTest::newRow("the name of an existing folder") << QStringLiteral("cartella.txt");
         QTest::newRow("a file in a missing folder") << QStringLiteral("manca/results.txt");
     }
 
@@ -148,7 +161,7 @@ private slots:
     {
         QFETCH(QString, relativePath);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cartella")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cartella.txt")));
         const QString path = dir.filePath(relativePath);
 
         FakePlatform platform;
@@ -159,11 +172,44 @@ private slots:
         Click(window, "cmdSaveOutput");
 
         QCOMPARE(platform.errors.size(), 1);
-        QVERIFY2(platform.errors.first().size() > 1, qPrintable(platform.errors.first()));
-        QVERIFY(platform.errors.first().endsWith(QLatin1Char('.')));
+        // The file by its name and the reason, in Italian.
+        const QString error = platform.errors.first();
+        QVERIFY2(error.startsWith(QString::fromUtf8("Impossibile salvare \u00ab%1\u00bb: ").arg(path)),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral("\u00e8 una cartella.")) ||
+                     error.endsWith(QStringLiteral("file o cartella inesistente.")),
+                 qPrintable(error));
         QCOMPARE(window.ResultsText(), before);
         QCOMPARE(window.ResultsLineCount(), lines.size());
         QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    void nameWithoutExtensionGetsOneAndAsksBeforeReplacing()
+    {
+        QTemporaryDir dir;
+        const QString typed = dir.filePath(QStringLiteral("esito"));
+        const QString written = typed + QStringLiteral(".txt");
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        window.AppendResultLines({QStringLiteral("primo")});
+        platform.saveAnswers.push_back(typed);
+        Click(window, "cmdSaveOutput");
+        QCOMPARE(FileBytes(written), QByteArray("primo\r\n"));
+        QVERIFY(!QFileInfo::exists(typed));
+        QCOMPARE(platform.questions, QStringList());
+
+        // The dialog asked about "esito"; "esito.txt" is replaced only when the user says so.
+        window.AppendResultLines({QStringLiteral("secondo")});
+        const QString question =
+            QString::fromUtf8("Il file \u00ab%1\u00bb esiste gi\u00e0.\nSostituirlo?").arg(written);
+        for (const bool replace : {false, true}) {
+            platform.saveAnswers.push_back(typed);
+            platform.yesNoAnswers.push_back(replace);
+            Click(window, "cmdSaveOutput");
+            QCOMPARE(platform.questions.last(), question);
+            QCOMPARE(FileBytes(written),
+                     replace ? QByteArray("primo\r\nsecondo\r\n") : QByteArray("primo\r\n"));
+        }
     }
 
     void clearEmptiesTheAreaAndLeavesSavedFiles()

@@ -33,6 +33,8 @@ private slots:
     void readOnlyProgramFolderSendsTheFileToTheUsersFolder_data();
     void readOnlyProgramFolderSendsTheFileToTheUsersFolder();
     void worksheetReadsTheUsersFileWhenTheProgramFolderHasNone();
+    void programUnderASystemPrefixUsesTheUsersFolder_data();
+    void programUnderASystemPrefixUsesTheUsersFolder();
 };
 
 namespace {
@@ -313,6 +315,29 @@ void TestControlDataFile::worksheetReadsTheUsersFileWhenTheProgramFolderHasNone(
     QCOMPARE(fromProgram, (QStringList{"9", "8", "7", "6", "5", "4", "", ""}));
     QVERIFY(!userFileLeft);
     QVERIFY(!programFileLeft);
+}
+
+void TestControlDataFile::programUnderASystemPrefixUsesTheUsersFolder_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<bool>("besideTheProgram");
+    // Writable or not for this user (root may write /usr/bin): an installed program leaves no
+    // file there.
+    QTest::newRow("/usr/bin") << "/usr/bin" << false;
+    QTest::newRow("/usr/local/bin") << "/usr/local/bin" << false;
+    QTest::newRow("/opt") << "/opt/peltaro/bin" << false;
+    QTest::newRow("/bin, a link into /usr") << "/bin" << !QFileInfo("/bin").isSymLink();
+    QTest::newRow("a build or copied folder") << QDir::tempPath() << true;
+    QTest::newRow("a folder merely named like one") << QDir::tempPath() + "/usr" << true;
+}
+
+void TestControlDataFile::programUnderASystemPrefixUsesTheUsersFolder()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(bool, besideTheProgram);
+    const ControlDataPlaces places = ControlDataPlacesOf(programFolder, "peltaro_it.txt");
+    QVERIFY(!places.userFile.isEmpty());
+    QCOMPARE(ProgramFolderTakesDataFile(places), besideTheProgram);
 }
 
 QTEST_MAIN(TestControlDataFile)

@@ -158,9 +158,10 @@ void TestWorksheetCompute::failedSaveKeepsOldFileAndEndsRun()
         QVERIFY(limit.active());
         f.Click("cmdCompute");
     }
-    QCOMPARE(f.platform.errors.size(), 1);
-    QVERIFY(f.platform.errors.first().endsWith('.'));
-    QVERIFY(f.platform.errors.first().size() > 1);
+    // The file and the reason, in Italian.
+    QCOMPARE(f.platform.errors,
+             QStringList{QString::fromUtf8("Impossibile salvare \u00ab%1\u00bb: file troppo grande.")
+                             .arg(f.DataPath())});
     QCOMPARE(ReadBytes(f.DataPath()), OldFile);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"peltaro_it.txt"});
@@ -183,7 +184,8 @@ void TestWorksheetCompute::missingDirectoryEndsRunWithErrorBox()
     f.SetInputs(ValidCase);
     f.Click("cmdCompute");
     QCOMPARE(f.platform.errors.size(), 1);
-    QVERIFY(f.platform.errors.first().endsWith('.'));
+    QVERIFY2(f.platform.errors.first().endsWith(QStringLiteral(": file o cartella inesistente.")),
+             qPrintable(f.platform.errors.first()));
     QCOMPARE(f.results.shown, 0);
     QVERIFY(f.results.lines.isEmpty());
     QVERIFY(f.window->isVisible());

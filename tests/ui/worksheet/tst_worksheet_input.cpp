@@ -1,5 +1,9 @@
-// Typing into the worksheet: the inputs' keystroke filter and 6-character limit, and the note
-// field that grows while it is in use.
+// Typing into the worksheet: the inputs' keystroke filter and 6-character limit (a refused key is
+// told beside the input, without taking the keyboard), and the note field that grows while it
+// is in use.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QTest>
 
 #include "worksheet_fixture.h"
@@ -9,8 +13,11 @@ using namespace peltaro::testing;
 
 namespace {
 
-const QString RefusedKeyMessage = QStringLiteral("Errore di input\r\rInserire solo dati numerici.");
-const QString TooLongMessage = QStringLiteral("Maximum length of input is 6 characters.");
+// The two messages as the notice beside the input shows them.
+const QString RefusedKeyNotice = QStringLiteral("Errore di input\nInserire solo dati numerici.");
+const QString TooLongNotice = QString::fromUtf8("La lunghezza massima di un dato \u00e8 di 6 caratteri.");
+
+QLabel* Notice(const WorksheetFixture& f) { return f.Find<QLabel>(QStringLiteral("lblInputNotice")); }
 
 // About 160 characters on one line: wider than the note field at 12-pixel Courier (684 pixels
 // hold some 90 characters), narrower than three lines of it.
@@ -31,6 +38,9 @@ private slots:
     void filterRefusesKeysOnEveryInput_data();
     void filterRefusesKeysOnEveryInput();
     void filterPassesNumberKeysAndEditingKeys();
+    void keysAfterARefusedKeyGoOnIntoTheInputs();
+    void escapeIsNotAnInputError();
+    void pastedCommaIsTheDecimalMarkAsTyped();
     void seventhCharacterIsCutAndSixAreSelected();
     void pastedLongTextIsCutAtNextKeyRelease();
     void enterExpandsEvenAnEmptyNote();
@@ -61,9 +71,52 @@ void TestWorksheetInput::filterRefusesKeysOnEveryInput()
         f.Input(k)->setFocus();
         QTest::keyClick(f.Input(k), key);
         QCOMPARE(f.Input(k)->text(), QString("12"));
+        QVERIFY(Notice(f)->isVisible());
+        QCOMPARE(Notice(f)->text(), RefusedKeyNotice);
+        // Beside its input, within the window.
+        const QRect input = f.Input(k)->geometry();
+        QCOMPARE(Notice(f)->y(), input.y());
+        QVERIFY(Notice(f)->x() > input.right());
+        QVERIFY(Notice(f)->geometry().right() < Notice(f)->parentWidget()->width());
     }
     QCOMPARE(f.platform.beeps, 8);
-    QCOMPARE(f.platform.warnings, QStringList(8, RefusedKeyMessage));
+    QCOMPARE(f.platform.warnings, QStringList());  // no message box takes the keys
+}
+
+void TestWorksheetInput::keysAfterARefusedKeyGoOnIntoTheInputs()
+{
+    // A fast typist's "6a0", Tab, "100": the refused letter beeps and is told, and nothing
+    // typed after it is lost or lands elsewhere.
+    WorksheetFixture f;
+    f.Create();
+    f.Show();
+    f.Input(1)->setFocus();
+    QTest::keyClicks(f.Input(1), "6a0");
+    QTest::keyClick(f.Input(1), Qt::Key_Tab);
+    QVERIFY(f.Input(2)->hasFocus());
+    QTest::keyClicks(f.Input(2), "100");
+    QCOMPARE(f.Input(1)->text(), QString("60"));
+    QCOMPARE(f.Input(2)->text(), QString("100"));
+    QCOMPARE(f.platform.beeps, 1);
+    QCOMPARE(f.platform.warnings, QStringList());
+    QCOMPARE(Notice(f)->text(), RefusedKeyNotice);
+    QVERIFY(Notice(f)->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!Notice(f)->isVisible(), 8000);  // it goes by itself
+    QVERIFY(f.window->isActiveWindow());
+}
+
+void TestWorksheetInput::escapeIsNotAnInputError()
+{
+    WorksheetFixture f;
+    f.Create();
+    f.Show();
+    f.Input(4)->setFocus();
+    QTest::keyClicks(f.Input(4), "12");
+    QTest::keyClick(f.Input(4), Qt::Key_Escape);
+    QCOMPARE(f.Input(4)->text(), QString("12"));
+    QCOMPARE(f.platform.beeps, 0);
+    QCOMPARE(f.platform.warnings, QStringList());
+    QVERIFY(!Notice(f)->isVisible());
 }
 
 void TestWorksheetInput::filterPassesNumberKeysAndEditingKeys()
@@ -87,6 +140,32 @@ void TestWorksheetInput::filterPassesNumberKeysAndEditingKeys()
     QVERIFY(f.platform.warnings.isEmpty());
 }
 
+void TestWorksheetInput::pastedCommaIsTheDecimalMarkAsTyped()
+{
+    // A figure copied from a report printed with decimal commas, pasted back.
+    WorksheetFixture f;
+    f.Create();
+    f.Show();
+    QApplication::clipboard()->setText(QStringLiteral("98,5"));
+    f.Input(8)->setFocus();
+    QTest::keyClick(f.Input(8), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.Input(8)->text(), QString("98.5"));
+    QCOMPARE(f.window->ReadRequest().inputs[7].text, std::string("98.5"));
+    // Typed, the same comma gives the same text.
+    f.Input(7)->setFocus();
+    QTest::keyClicks(f.Input(7), "98,5");
+    QCOMPARE(f.Input(7)->text(), f.Input(8)->text());
+    // The paste is one undo step.
+    QTest::keyClick(f.Input(8), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Input(8)->text(), QString());
+    // Pasted without the keys (the context menu, the mouse's middle button) and dropped text
+    // goes through the same rule.
+    f.Input(6)->paste();
+    QCOMPARE(f.Input(6)->text(), QString("98.5"));
+    QCOMPARE(f.platform.beeps, 0);
+    QCOMPARE(f.platform.warnings, QStringList());
+}
+
 void TestWorksheetInput::seventhCharacterIsCutAndSixAreSelected()
 {
     WorksheetFixture f;
@@ -102,7 +181,8 @@ void TestWorksheetInput::seventhCharacterIsCutAndSixAreSelected()
         QCOMPARE(input->selectedText(), QString("123456"));
     }
     QCOMPARE(f.platform.beeps, 8);
-    QCOMPARE(f.platform.warnings, QStringList(8, TooLongMessage));
+    QCOMPARE(f.platform.warnings, QStringList());
+    QCOMPARE(Notice(f)->text(), TooLongNotice);
 }
 
 void TestWorksheetInput::pastedLongTextIsCutAtNextKeyRelease()
@@ -117,7 +197,8 @@ void TestWorksheetInput::pastedLongTextIsCutAtNextKeyRelease()
     QTest::keyClick(input, Qt::Key_End);
     QCOMPARE(input->text(), QString("0.1234"));
     QCOMPARE(input->selectedText(), QString("0.1234"));
-    QCOMPARE(f.platform.warnings, QStringList{TooLongMessage});
+    QCOMPARE(f.platform.warnings, QStringList());
+    QCOMPARE(Notice(f)->text(), TooLongNotice);
     QCOMPARE(f.platform.beeps, 1);
 }
 

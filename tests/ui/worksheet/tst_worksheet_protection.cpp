@@ -1,7 +1,9 @@
 // What keeps a clinician's numbers right in the worksheet: the text of an input the program
 // puts the focus into is selected, the comma types a point, key combinations are not filtered as
 // characters, "Calcola" holds the user's input while it runs, leaving asks about unsaved
-// reports, and the controls are reachable by keyboard and named for a screen reader.
+// reports, "Cancella Dati" can be taken back, and the controls are reachable by keyboard and named
+// for a screen reader.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
@@ -30,6 +32,9 @@ private slots:
     void leavingWithUnsavedReports_data();
     void leavingWithUnsavedReports();
     void mnemonicsAndQuitKeys();
+    void clearDataIsTakenBackByAnnulla_data();
+    void clearDataIsTakenBackByAnnulla();
+    void typingAfterClearDataEndsTheOffer();
     void inputsAndNoteAreNamedByTheirLabels();
 };
 
@@ -252,6 +257,67 @@ void TestWorksheetProtection::inputsAndNoteAreNamedByTheirLabels()
     auto* noteLabel = f.Find<QLabel>("lblComments");
     QCOMPARE(f.Note()->accessibleName(), QString("Note:"));
     QCOMPARE(noteLabel->buddy(), f.Note());
+}
+
+void TestWorksheetProtection::clearDataIsTakenBackByAnnulla_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the button") << "button";
+    QTest::newRow("Ctrl+Z in the emptied input") << "ctrl+z input";
+    QTest::newRow("Ctrl+Z on a button") << "ctrl+z button";
+}
+
+// Inputs, note and data file come back exactly: the file's bytes as they were, not as the
+// inputs would write them.
+void TestWorksheetProtection::clearDataIsTakenBackByAnnulla()
+{
+    QFETCH(QString, how);
+    WorksheetFixture f;
+    const QByteArray saved("100 15 98 12 0.60 20\t80 95 ");
+    f.Create(&saved);
+    f.Show();
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20", "81", "94.5"});
+    const QStringList inputs = f.InputTexts();
+    f.Note()->setPlainText(QStringLiteral("Paziente G.R.\nseconda visita"));
+    auto* undo = f.Find<QPushButton>("cmdUndoClear");
+    QVERIFY(!undo->isVisible());
+
+    f.Click("btnclearData");
+    QCOMPARE(f.InputTexts(), QStringList(8, QString()));
+    QVERIFY(f.Note()->toPlainText().isEmpty());
+    QCOMPARE(ReadBytes(f.DataPath()), QByteArray("<missing>"));
+    QVERIFY(undo->isVisible());
+    QCOMPARE(undo->text(), QStringLiteral("&Annulla"));
+
+    if (how == "button") {
+        f.Click("cmdUndoClear");
+    } else if (how == "ctrl+z input") {
+        QCOMPARE(QApplication::focusWidget(), f.Input(1));
+        QTest::keyClick(f.Input(1), Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        f.Find<QPushButton>("ExitBtn")->setFocus();
+        QTest::keyClick(f.Find<QPushButton>("ExitBtn"), Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(f.InputTexts(), inputs);
+    QCOMPARE(f.Note()->toPlainText(), QStringLiteral("Paziente G.R.\nseconda visita"));
+    QCOMPARE(ReadBytes(f.DataPath()), saved);
+    QVERIFY(!undo->isVisible());
+    QCOMPARE(f.platform.errors, QStringList());
+}
+
+void TestWorksheetProtection::typingAfterClearDataEndsTheOffer()
+{
+    WorksheetFixture f;
+    const QByteArray saved("100 15 98 12 0.6 20 80 95 ");
+    f.Create(&saved);
+    f.Show();
+    f.Click("btnclearData");
+    QTest::keyClicks(f.Input(1), "90");
+    QVERIFY(!f.Find<QPushButton>("cmdUndoClear")->isVisible());
+    // Ctrl+Z is the input's own again; the cleared data stay cleared.
+    QTest::keyClick(f.Input(1), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.InputTexts().mid(1), QStringList(7, QString()));
+    QCOMPARE(ReadBytes(f.DataPath()), QByteArray("<missing>"));
 }
 
 QTEST_MAIN(TestWorksheetProtection)

@@ -154,6 +154,8 @@ void TestWorksheetStartup::describesTheProgramWithScrollBar()
     QVERIFY2(text.size() > 1300 && text.size() < 1700, qPrintable(QString::number(text.size())));
     QVERIFY(text.contains("2005") && text.contains("2003"));
     QVERIFY(text.contains("\"Cancella Dati\""));
+    // Where the control data live.
+    QVERIFY(text.contains("peltaro_it.txt") && text.contains("~/.local/share/peltaro_it"));
     QVERIFY(description->isReadOnly());
     QVERIFY(!(description->focusPolicy() & Qt::TabFocus));
     QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -210,10 +212,10 @@ void TestWorksheetStartup::readsSavedControlValues_data()
     QTest::newRow("lone minus stops the read")
         << QByteArray("100 15 - 12 0.6 20 80 95 ")
         << QStringList{"100", "15", "", "", "", "", "", ""}
-        << QStringList{"Invalid numeric input."};
+        << QStringList{"Dati numerici non validi."};
     QTest::newRow("bad first token leaves every input empty")
         << QByteArray("abc 15 98 ") << QStringList(8, QString())
-        << QStringList{"Invalid numeric input."};
+        << QStringList{"Dati numerici non validi."};
 }
 
 void TestWorksheetStartup::readsSavedControlValues()

@@ -1,0 +1,23 @@
+// The report block of the Bayesian method, appended after the frequentist report's lines: the
+// Bayesian deficit test on each task, the Bayesian discrepancy test and the verdict they give,
+// in the report's own wording. Lines carry no terminator.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/bayesian_records.h"
+
+namespace peltaro {
+
+// "%1.3f" of p, or "< 0,001" (with the decimal separator) below 0.001.
+std::string FormatDiscrepancyP(double p, char decimalSeparator);
+
+// The block's lines, starting with an empty line. p and the percentage of a deficit as in the
+// frequentist report (5 and 6 decimals); effect sizes, their 95% credible intervals ("95% ICr")
+// and the credible intervals of the percentages to 2 decimals; the discrepancy's p to 3 decimals
+// with its Monte Carlo error to 4.
+std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
+                                             char decimalSeparator);
+
+}  // namespace peltaro
