@@ -9,20 +9,7 @@
 
 namespace peltaro {
 
-// Which method the report answers with: the frequentist tests alone (today's report), or those
-// followed by the Bayesian tests.
-enum class AnalysisMethod { Frequentist, Bayesian };
-
-// The prior of the Bayesian discrepancy test. Calibrated: its error rates are the nominal ones
-// (inverse-Wishart with nu = N - k - 2 and a scale shrunk by (N - k - 2) / (N - k - 1), each
-// draw kept with probability sqrt(1 - rho^2)). Standard: the non-informative prior, nu = N - k.
-enum class BayesPrior { Calibrated, Standard };
-
-struct BayesSettings {
-    BayesPrior Prior = BayesPrior::Calibrated;
-    std::int64_t Iterations = 1'000'000;  // 10 000 ... 10 000 000
-    std::uint64_t Seed = 1;
-};
+// AnalysisMethod, BayesPrior and BayesSettings travel with the request (records.h).
 
 // At most this many covariates.
 inline constexpr int kMaxCovariates = 5;

@@ -321,6 +321,11 @@ BayesianAnalysis ComputeBayesianAnalysis(const CaseRecord& record, TestChoice ch
     if (k > kMaxCovariates) {
         throw BayesianRefusal("Al massimo 5 covariate.");
     }
+    const auto size = static_cast<std::size_t>(k);
+    if (covariates.CorrX.size() != size || covariates.CorrY.size() != size ||
+        covariates.CorrBetween.size() != size * size) {
+        throw BayesianRefusal("Le correlazioni delle covariate sono incomplete.");
+    }
     const std::int32_t sampleSize = record.SampleSize;
     // Every refusal before any draw.
     RequireDeficitSample(sampleSize, k);

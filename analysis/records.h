@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ enum class TestChoice : int {
     RevisedStandardized = 2,
 };
 
+// Which method the report answers with: the frequentist tests alone, or those followed by the
+// Bayesian tests.
+enum class AnalysisMethod { Frequentist, Bayesian };
+
+// The prior of the Bayesian discrepancy test. Calibrated: its error rates are the nominal ones
+// (inverse Wishart with nu = N - k - 2 and a scale shrunk by (N - k - 2) / (N - k - 1), each
+// draw kept with probability sqrt(1 - rho^2)). Standard: the non-informative prior, nu = N - k.
+enum class BayesPrior { Calibrated, Standard };
+
+struct BayesSettings {
+    BayesPrior Prior = BayesPrior::Calibrated;
+    std::int64_t Iterations = 1'000'000;  // 10 000 ... 10 000 000
+    std::uint64_t Seed = 1;
+};
+
 // Everything the run is given.
 struct ComputeRequest {
     std::array<InputField, kInputSlots> inputs;  // inputs 1..8 in worksheet order
@@ -39,6 +55,13 @@ struct ComputeRequest {
     // separator of the user's regional settings (reals in the report and in range messages).
     std::string programTitle;
     char decimalSeparator = '.';
+    // The method; with the Bayesian one its settings and how its Monte Carlo runs (none of which
+    // changes a digit): threads, a flag that cancels the run, a count of finished iterations.
+    AnalysisMethod method = AnalysisMethod::Frequentist;
+    BayesSettings bayes;
+    int bayesThreads = 1;
+    const std::atomic<bool>* bayesCancel = nullptr;
+    std::atomic<std::int64_t>* bayesProgress = nullptr;
 };
 
 // The validated numeric inputs of one analysis.

@@ -1,8 +1,12 @@
 #include "analysis/run_analysis.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "analysis/bayesian_report.h"
+#include "analysis/bayesian_tests.h"
 #include "analysis/input_validation.h"
 #include "analysis/report.h"
 #include "analysis/single_case_tests.h"
@@ -34,13 +38,32 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
 
     // 5. Compute.
     const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host, threads);
+    std::optional<BayesianAnalysis> bayes;
+    if (request.method == AnalysisMethod::Bayesian) {
+        montecarlo::RunControl control;
+        control.threads = request.bayesThreads;
+        control.cancel = request.bayesCancel;
+        control.done = request.bayesProgress;
+        try {
+            bayes = ComputeBayesianAnalysis(reading.Record, choice, CovariateData{},
+                                            request.bayes, control);
+        } catch (const BayesianRefusal& refusal) {
+            host.ShowWarning(refusal.what());
+            return;
+        }
+    }
 
     // 6. Switch windows.
     host.ShowResults(std::string(ResultsCaptionPrefix) + request.programTitle);
 
     // 7. Append the report.
     const bool resultsTextEmpty = host.ResultsLineCount() == 0;
-    host.AppendResultLines(BuildReportLines(request, result, resultsTextEmpty));
+    std::vector<std::string> lines = BuildReportLines(request, result, resultsTextEmpty);
+    if (bayes) {
+        const std::vector<std::string> block = BayesianReportLines(*bayes, request.decimalSeparator);
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    host.AppendResultLines(lines);
     host.CaseComputed(ComputedCase{reading.Record, result, choice, CaseCaption(request)});
 }
 

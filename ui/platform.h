@@ -35,6 +35,10 @@ public:
     // Prints plain text on the default printer in `font`, without a dialog. Throws
     // std::runtime_error with the failure's text when printing is impossible.
     virtual void printText(const QString& text, const QFont& font) = 0;
+    // Shows the system's print dialog and, when the user confirms it, prints plain text in
+    // `font` on the printer and with the settings chosen there. False when the user cancels.
+    // Throws std::runtime_error with the failure's text when printing fails.
+    virtual bool printTextWithDialog(QWidget* parent, const QString& text, const QFont& font) = 0;
     // Ends the program: the message loop ends and the windows close.
     virtual void quit() = 0;
 };

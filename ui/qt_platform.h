@@ -18,6 +18,7 @@ public:
                                         const QString& filter) override;
     void beep() override;
     void printText(const QString& text, const QFont& font) override;
+    bool printTextWithDialog(QWidget* parent, const QString& text, const QFont& font) override;
     void quit() override;
 
 private:

@@ -12,6 +12,7 @@
 
 #include "analysis/bayesian_tests.h"
 #include "analysis/single_case_tests.h"
+#include "stats/gamma_distribution.h"
 #include "tests/support/recording_feedback.h"
 
 namespace peltaro {
@@ -336,8 +337,13 @@ TEST(BayesianCovariates, CovariatesBeyondTheControlsAreFlagged)
     const BayesianAnalysis usual = ComputeBayesianAnalysis(
         kExample, TestChoice::RevisedStandardized, TwoCovariates(66, 10), settings, Threads(2));
     EXPECT_FALSE(usual.CovariatesUnusual);
-    // -2 ln 0.001 is the 99.9% point with two degrees of freedom.
+    // -2 ln 0.001 is the 99.9% point with two degrees of freedom; every tabled point leaves
+    // 0.001 above it by the library's chi-square (gamma with shape k/2, rate 1/2) distribution.
     EXPECT_NEAR(ChiSquare999(2), -2 * std::log(0.001), 1e-14);
+    for (int k = 1; k <= kMaxCovariates; ++k) {
+        const distrib::tGamma_distribution chiSquare(k / 2.0L, 0.5L);
+        EXPECT_NEAR(static_cast<double>(chiSquare.Cdf(ChiSquare999(k))), 0.999, 1e-9) << k;
+    }
 }
 
 TEST(BayesianDiscrepancy, NoDiscrepancyGivesPOne)
@@ -388,7 +394,11 @@ TEST(BayesianRefusals, EdgeCases)
     const CaseRecord n3{100, 15, 98, 12, 0.6, 3, 80, 95};
     const CaseRecord n4{100, 15, 98, 12, 0.6, 4, 80, 95};
     const CaseRecord nearOne{100, 15, 100, 15, 0.9999, 20, 80, 95};
+    CovariateData incomplete = TwoCovariates(60, 11);
+    incomplete.CorrBetween.pop_back();
     const Case cases[] = {
+        {"covariate correlations incomplete", kExample, incomplete,
+         Settings(BayesPrior::Standard, 10'000), "incomplete", 0},
         {"N = 3 refuses the calibrated prior", n3, {}, Settings(BayesPrior::Calibrated, 10'000),
          "almeno 4 soggetti", 6},
         {"N too small for two covariates", n4, TwoCovariates(60, 11),

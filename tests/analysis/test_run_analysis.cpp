@@ -1,8 +1,11 @@
 // The run over a fake host standing for the two windows and the data file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
+#include "analysis/bayesian_report.h"
+#include "analysis/bayesian_tests.h"
 #include "analysis/report.h"
 #include "analysis/run_analysis.h"
 #include "tests/support/fake_run_host.h"
@@ -110,6 +113,62 @@ TEST(RunAnalysis, ReportsAccumulateWithTheSeparator)
                         " Risultati dall'applicazione del test delle differenze non "
                         "standardizzate (Venmarck & Olbruster,"),
               host.results.end());
+}
+
+ComputeRequest BayesianRequest(std::vector<std::string> texts)
+{
+    ComputeRequest request = MakeRequest(texts);
+    request.method = AnalysisMethod::Bayesian;
+    request.bayes.Iterations = 10'000;
+    request.bayes.Seed = 3;
+    request.bayesThreads = 2;
+    return request;
+}
+
+TEST(RunAnalysis, BayesianMethodAppendsItsBlockAfterTodaysLines)
+{
+    FakeRunHost frequentist;
+    RunAnalysis(MakeRequest(kTypicalTexts), frequentist);
+    FakeRunHost host;
+    RunAnalysis(BayesianRequest(kTypicalTexts), host);
+    montecarlo::RunControl control;
+    BayesSettings settings;
+    settings.Iterations = 10'000;
+    settings.Seed = 3;
+    const std::vector<std::string> block = BayesianReportLines(
+        ComputeBayesianAnalysis({100, 15, 98, 12, 0.6, 20, 80, 95},
+                                TestChoice::RevisedStandardized, {}, settings, control),
+        '.');
+    std::vector<std::string> expected = frequentist.results;
+    expected.insert(expected.end(), block.begin(), block.end());
+    EXPECT_EQ(host.results, expected);
+    const std::vector<std::string> events = {"save", "focus 1", kCaption,
+                                             "append " + std::to_string(expected.size())};
+    EXPECT_EQ(host.events, events);
+}
+
+TEST(RunAnalysis, BayesianRefusalWarnsAndAppendsNothing)
+{
+    FakeRunHost host;
+    RunAnalysis(BayesianRequest({"100", "15", "98", "12", "0.6", "3", "80", "95"}), host);
+    const std::vector<std::string> events = {"save", "focus 1", "warning"};
+    EXPECT_EQ(host.events, events);
+    ASSERT_EQ(host.warnings.size(), 1U);
+    EXPECT_EQ(host.warnings[0], "La distribuzione a priori calibrata richiede un campione di "
+                                "controllo di almeno 4 soggetti.");
+    EXPECT_TRUE(host.results.empty());
+}
+
+TEST(RunAnalysis, CancelledBayesianRunAppendsNothing)
+{
+    const std::atomic<bool> cancel{true};
+    ComputeRequest request = BayesianRequest(kTypicalTexts);
+    request.bayesCancel = &cancel;
+    FakeRunHost host;
+    EXPECT_THROW(RunAnalysis(request, host), montecarlo::Cancelled);
+    const std::vector<std::string> events = {"save", "focus 1"};
+    EXPECT_EQ(host.events, events);
+    EXPECT_TRUE(host.results.empty());
 }
 
 }  // namespace

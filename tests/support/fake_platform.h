@@ -69,12 +69,27 @@ public:
             throw std::runtime_error(printFailure->toStdString());
         printJobs.push_back({text, font});
     }
+    bool printTextWithDialog(QWidget*, const QString& text, const QFont& font) override
+    {
+        printDialogs++;
+        if (printDialogAnswers.empty()) {
+            Unexpected(QStringLiteral("print dialog"));
+            return false;
+        }
+        const bool confirmed = printDialogAnswers.front();
+        printDialogAnswers.pop_front();
+        if (!confirmed)
+            return false;
+        printText(text, font);
+        return true;
+    }
     void quit() override { quitRequests++; }
 
     // Answers for the next questions and save dialogs, in order.
     std::deque<bool> yesNoAnswers;
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    std::deque<bool> printDialogAnswers;  // true: the user confirms the print dialog
     // When set, printText throws with this text.
     std::optional<QString> printFailure;
 
@@ -85,6 +100,7 @@ public:
     QStringList saveFilters;
     std::vector<PrintJob> printJobs;
     int beeps = 0;
+    int printDialogs = 0;
     int quitRequests = 0;
 
 private:

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -72,20 +73,30 @@ TfrmTemplateResults::TfrmTemplateResults(Platform& platform, QWidget* parent)
 
 void TfrmTemplateResults::CreateControls()
 {
+    // The text panel takes what the window gains when it is resized; the button panel keeps its
+    // height, and the buttons their room for their captions at any font.
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
+    auto* panels = new QVBoxLayout(client);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
 
     Panel1 = new QFrame(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(0, 0, kClientWidth, kTextPanelHeight);
+    panels->addWidget(Panel1, 1);
 
     memoResults = new QPlainTextEdit(Panel1);
     memoResults->setObjectName(QStringLiteral("memoResults"));
-    memoResults->setGeometry((kClientWidth - kTextWidth) / 2, (kTextPanelHeight - kTextHeight) / 2,
-                             kTextWidth, kTextHeight);
+    auto* textLayout = new QVBoxLayout(Panel1);
+    const int sideMargin = (kClientWidth - kTextWidth) / 2;
+    const int topMargin = (kTextPanelHeight - kTextHeight) / 2;
+    const int frame = Panel1->frameWidth();  // the margins lie inside the panel's frame
+    textLayout->setContentsMargins(sideMargin - frame, topMargin - frame,
+                                   kClientWidth - kTextWidth - sideMargin - frame,
+                                   kTextPanelHeight - kTextHeight - topMargin - frame);
+    textLayout->addWidget(memoResults);
     QFont fixedPitch(QStringLiteral("Courier New"));
     fixedPitch.setStyleHint(QFont::TypeWriter);
     fixedPitch.setPixelSize(12);
@@ -111,7 +122,8 @@ void TfrmTemplateResults::CreateControls()
     Panel2 = new QFrame(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setGeometry(0, kTextPanelHeight, kClientWidth, kClientHeight - kTextPanelHeight);
+    Panel2->setMinimumHeight(kClientHeight - kTextPanelHeight);
+    panels->addWidget(Panel2, 0);
 
     cmdSaveOutput = MakeButton("cmdSaveOutput", "&Salva l'Output", Panel2);
     cmdClearResults = MakeButton("cmdClearResults", "Ca&ncella i Risultati", Panel2);
@@ -132,6 +144,9 @@ void TfrmTemplateResults::CreateControls()
     mnuPrint->setShortcut(QKeySequence::Print);
     mnuPrintSelection = File1->addAction(QStringLiteral("Se&lezione di stampa"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
+    // The system's print dialog (printer, copies, pages); "Stampa tutto" stays the direct print.
+    mnuPrintDialog = File1->addAction(QStringLiteral("&Stampa..."));
+    mnuPrintDialog->setObjectName(QStringLiteral("mnuPrintDialog"));
     mnuExportPdf = File1->addAction(QStringLiteral("Esporta in &PDF..."));
     mnuExportPdf->setObjectName(QStringLiteral("mnuExportPdf"));
     mnuView = menuBar()->addMenu(QStringLiteral("&Visualizza"));
@@ -167,6 +182,7 @@ void TfrmTemplateResults::CreateControls()
     connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
     connect(mnuPrintSelection, &QAction::triggered, this,
             &TfrmTemplateResults::mnuPrintSelectionClick);
+    connect(mnuPrintDialog, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintDialogClick);
     connect(mnuExportPdf, &QAction::triggered, this, &TfrmTemplateResults::mnuExportPdfClick);
     connect(mnuCaseChart, &QAction::triggered, this, &TfrmTemplateResults::mnuCaseChartClick);
     // The save keys (Ctrl+S) are "Salva l'Output"; Ctrl+Q, the quit keys of the Linux desktops,
@@ -176,8 +192,10 @@ void TfrmTemplateResults::CreateControls()
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdExitClick);
 
-    // Fixed size: the client area plus the menu bar above it.
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // At first the client area's size plus the menu bar above it, or what the captions need at a
+    // larger font; the user may resize it.
+    resize(QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height())
+               .expandedTo(minimumSizeHint()));
     if (const QScreen* screen = QApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
@@ -442,6 +460,15 @@ void TfrmTemplateResults::mnuPrintSelectionClick()
         return;
     }
     PrintText(selection);
+}
+
+void TfrmTemplateResults::mnuPrintDialogClick()
+{
+    RunCommand(this, platform_, [this] {
+        // The whole text on paper counts as kept, as with "Stampa tutto".
+        if (platform_.printTextWithDialog(this, ResultsText() + QLatin1Char('\n'), PrintFont()))
+            memoResults->document()->setModified(false);
+    });
 }
 
 void TfrmTemplateResults::mnuExportPdfClick()

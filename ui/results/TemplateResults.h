@@ -95,6 +95,7 @@ private:
     void cmdExitClick();
     void mnuPrintClick();
     void mnuPrintSelectionClick();
+    void mnuPrintDialogClick();
     void mnuExportPdfClick();
     void mnuCaseChartClick();
 
@@ -121,6 +122,7 @@ private:
     QMenu* File1 = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSelection = nullptr;
+    QAction* mnuPrintDialog = nullptr;
     QAction* mnuExportPdf = nullptr;
     QMenu* mnuView = nullptr;
     QAction* mnuCaseChart = nullptr;

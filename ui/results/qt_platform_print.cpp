@@ -1,4 +1,5 @@
-// Printing of QtPlatform: plain text on the default printer, without a dialog.
+// Printing of QtPlatform: plain text on the default printer, without a dialog, or on the printer
+// chosen in the system's print dialog.
 //
 // Qt's own CUPS engine hands the job to the scheduler and drops the answer, so a queue that
 // refuses the job would go unreported. The text is therefore rendered into a PDF file on the
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
@@ -112,6 +114,20 @@ void QtPlatform::printText(const QString& text, const QFont& font)
     if (cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.constData(), nullptr, 0, nullptr) == 0)
         throw std::runtime_error("La stampante " + queue +
                                  " ha rifiutato il lavoro: " + cupsLastErrorString());
+}
+
+bool QtPlatform::printTextWithDialog(QWidget* parent, const QString& text, const QFont& font)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    PrinterTextDevice device(printer, font);
+    device.Open();
+    device.Write(text);
+    device.Close();
+    return true;
 }
 
 }  // namespace peltaro

@@ -48,6 +48,26 @@ private slots:
         QCOMPARE(platform.printJobs.front().text, QStringLiteral("\n"));
     }
 
+    // "Stampa..." opens the system's print dialog; the whole text goes to the printer chosen
+    // there only when the user confirms, and then counts as kept.
+    void printDialogPrintsTheWholeTextWhenConfirmed()
+    {
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        const QStringList lines = ComputeRun(window, QStringLiteral("80"));
+        platform.printDialogAnswers = {false, true};
+        Trigger(window, "mnuPrintDialog");
+        QCOMPARE(platform.printDialogs, 1);
+        QVERIFY(platform.printJobs.empty());
+        QVERIFY(window.HasUnsavedResults());
+        Trigger(window, "mnuPrintDialog");
+        QCOMPARE(platform.printJobs.size(), std::size_t{1});
+        QCOMPARE(platform.printJobs.front().text, lines.join(QLatin1Char('\n')) + "\n\n");
+        QCOMPARE(platform.printJobs.front().font.pointSize(), 8);
+        QVERIFY(!window.HasUnsavedResults());
+        QCOMPARE(platform.errors, QStringList());
+    }
+
     void printSelectionRefusesAnEmptySelection()
     {
         FakePlatform platform;

@@ -88,20 +88,24 @@ private slots:
                  (QList<QAction*>{menu->menuAction(), view->menuAction()}));
         QCOMPARE(menu->actions(), (QList<QAction*>{Control<QAction>(window, "mnuPrint"),
                                                    Control<QAction>(window, "mnuPrintSelection"),
+                                                   Control<QAction>(window, "mnuPrintDialog"),
                                                    Control<QAction>(window, "mnuExportPdf")}));
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("S&tampa tutto"));
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Se&lezione di stampa"));
-        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("Esporta in &PDF..."));
+        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("&Stampa..."));
+        QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("Esporta in &PDF..."));
         QCOMPARE(Control<QAction>(window, "mnuCaseChart")->text(),
                  QStringLiteral("&Grafico del caso"));
     }
 
-    void windowIsFixedCentredWithoutTitleBarButtons()
+    void windowIsResizableCentredWithoutTitleBarButtons()
     {
         FakePlatform platform;
         TfrmTemplateResults window(platform);
+        window.ShowResultsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.centralWidget()->size(), QSize(792, 554));
-        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(window.minimumSize() != window.maximumSize());
         const Qt::WindowFlags flags = window.windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -119,6 +123,32 @@ private slots:
         const int vertical = (frame.top() - screen.top()) - (screen.bottom() - frame.bottom());
         QVERIFY2(qAbs(horizontal) <= 1 && qAbs(vertical) <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(horizontal).arg(vertical)));
+
+        // Resized, the text area takes the room and the buttons stay below it.
+        QPlainTextEdit* memo = Memo(window);
+        QCOMPARE(memo->size(), QSize(749, 452));
+        window.resize(window.width() + 200, window.height() + 150);
+        QTRY_COMPARE(memo->size(), QSize(949, 602));
+        auto* exit = Control<QPushButton>(window, "cmdExit");
+        QVERIFY(exit->mapTo(&window, QPoint(0, 0)).y() > memo->mapTo(&window, QPoint(0, 0)).y() + 602);
+    }
+
+    // At a large desktop font no button's caption is cut: the window grows to hold them.
+    void largeFontDoesNotClipTheButtons()
+    {
+        const QFont saved = QApplication::font();
+        QFont large = saved;
+        large.setPointSize(16);
+        QApplication::setFont(large);
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        window.ShowResultsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const char* name : {"cmdSaveOutput", "cmdClearResults", "cmdReturn", "cmdExit"}) {
+            auto* button = Control<QPushButton>(window, name);
+            QVERIFY2(button->width() >= button->sizeHint().width(), name);
+        }
+        QApplication::setFont(saved);
     }
 
     void windowSystemCloseReturnsToTheWorksheet()
@@ -149,6 +179,8 @@ private slots:
         FakePlatform platform;
         TfrmTemplateResults window(platform);
         QPlainTextEdit* memo = Memo(window);
+        window.ShowResultsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(memo->size(), QSize(749, 452));
         QCOMPARE(memo->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(memo->font().pixelSize(), 12);
