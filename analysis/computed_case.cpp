@@ -1,19 +1,8 @@
 #include "analysis/computed_case.h"
 
+#include "analysis/number_text.h"
+
 namespace peltaro {
-
-namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 std::string CaseCaption(const ComputeRequest& request)
 {

@@ -20,15 +20,19 @@ char LocaleDecimalSeparator()
     return UsableDecimalSeparator(point);
 }
 
-char UsableDecimalSeparator(std::string_view localeText)
+bool IsUsableDecimalSeparator(char c)
 {
-    if (localeText.size() != 1) {
-        return '.';
-    }
-    const char c = localeText.front();
     const bool printable = c > ' ' && c < 0x7F;
     const bool digit = c >= '0' && c <= '9';
-    return printable && !digit ? c : '.';
+    return printable && !digit;
+}
+
+char UsableDecimalSeparator(std::string_view localeText)
+{
+    if (localeText.size() != 1 || !IsUsableDecimalSeparator(localeText.front())) {
+        return '.';
+    }
+    return localeText.front();
 }
 
 }  // namespace peltaro

@@ -12,8 +12,12 @@ namespace peltaro {
 // C library's own formatting. The process's global locale is neither read nor changed.
 char LocaleDecimalSeparator();
 
-// A locale's decimal point text as the program can use it: a single printable ASCII character
-// other than a digit or a space; anything else (empty, several bytes) gives '.'.
+// The one rule for a decimal separator the program can use: a printable ASCII character other
+// than a digit or a space.
+bool IsUsableDecimalSeparator(char c);
+
+// A locale's decimal point text as the program can use it: a single usable character; anything
+// else (empty, several bytes, not usable) gives '.'.
 char UsableDecimalSeparator(std::string_view localeText);
 
 }  // namespace peltaro

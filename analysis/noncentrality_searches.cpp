@@ -3,7 +3,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "analysis/interval_estimates.h"
+#include "analysis/quantile_comparison.h"
+
 
 namespace peltaro {
 
@@ -17,24 +18,39 @@ constexpr Real kConcurrentSearchSize = 100;
 
 // The searches share nothing (each has its own distribution object), so they run side by side
 // and give what they give one after the other.
+//
+// A pair whose limit search certainly doubles up to the refused non-centrality +-65536
+// (CertainlyBeyond at +-32768, with the refusal then raised by the search itself at its next
+// step) ends in that refusal. For c < 0 it is the lower search's, met first: the upper search is
+// never taken and no thread starts it. For c > 0 it is the upper search's, raised after the lower
+// limit is stored; the lower search, certainly Above at 1, makes every step at a non-centrality
+// between 1 and 65536: those up to 32768 are quiet and raise nothing, and one at 65536 raises the
+// same refusal. So the pair's outcome is the upper search's error: the upper search runs first
+// and the lower one only if, against the bound, the upper one gives a result.
 NoncentralitySearches::NoncentralitySearches(Real df, const std::vector<Real>& observed,
-                                             unsigned threads)
+                                             SearchThreads searchThreads)
     : df_(df), abandon_(new std::atomic<bool>[2 * observed.size()])
 {
     searches_.reserve(2 * observed.size());
     std::size_t heavy = 0;
     for (const Real c : observed) {
         const bool large = std::fabs(c) >= kConcurrentSearchSize;
+        const bool refusedBelow = c < 0 && CertainlyBeyond(df, c, 0.975L, -32768.0L);
+        const bool refusedAbove = c > 0 && CertainlyBeyond(df, c, 0.025L, 32768.0L)
+            && CertainlyBeyond(df, c, 0.975L, 1.0L);
         for (const Real p : {0.975L, 0.025L}) {
             Search search;
             search.c = c;
             search.p = p;
-            search.heavy = large;
+            search.refusesPair = p > 0.5L ? refusedBelow : refusedAbove;
+            // the search not needed by a refused pair is left to Take
+            search.heavy = large && !(p > 0.5L ? refusedAbove : refusedBelow);
             searches_.push_back(search);
             abandon_[searches_.size() - 1].store(false);
-            heavy += large ? 1 : 0;
+            heavy += search.heavy ? 1 : 0;
         }
     }
+    unsigned threads = searchThreads.count;
     if (threads == 0) {
         threads = std::max(1U, std::thread::hardware_concurrency());
     }
@@ -151,6 +167,12 @@ const NoncentralitySearches::Search& NoncentralitySearches::Await(std::size_t in
 NoncentralityPair NoncentralitySearches::Take(std::size_t i)
 {
     NoncentralityPair pair;
+    if (searches_[2 * i + 1].refusesPair) {
+        const Search& refusing = Await(2 * i + 1);
+        if (refusing.error) {
+            std::rethrow_exception(refusing.error);
+        }
+    }
     const Search& lower = Await(2 * i);
     if (lower.error) {
         std::rethrow_exception(lower.error);
@@ -162,9 +184,9 @@ NoncentralityPair NoncentralitySearches::Take(std::size_t i)
     return pair;
 }
 
-NoncentralityPair FindNoncentralityPair(Real df, Real c)
+NoncentralityPair FindNoncentralityPair(Real df, Real c, SearchThreads threads)
 {
-    NoncentralitySearches searches(df, {c});
+    NoncentralitySearches searches(df, {c}, threads);
     return searches.Take(0);
 }
 

@@ -1,5 +1,5 @@
-// The two non-centrality searches of an interval, and those of several intervals, run side by
-// side on the machine's cores with the results and errors of the searches one after the other.
+// The limit searches of an analysis, one after the other or side by side on several threads,
+// with the results and errors of the searches one after the other.
 #pragma once
 
 #include <atomic>
@@ -12,30 +12,30 @@
 #include <vector>
 
 #include "analysis/extended.h"
+#include "analysis/interval_estimates.h"
 
 namespace peltaro {
 
-// The non-centralities of the two 95% limits for c: Lower = FindNoncentrality(df, c, 0.975) and
-// Upper = FindNoncentrality(df, c, 0.025), bit for bit. An error of the first search is raised as
-// it would be raised alone; an error of the second is kept in UpperError (nothing else of the
-// pair is then meaningful but Lower), so that the caller raises it where the second search would
-// have run.
-struct NoncentralityPair {
-    Real Lower = 0;
-    Real Upper = 0;
-    std::exception_ptr UpperError;
+// How many threads the limit searches of one analysis may use: 1 runs them one after the other
+// on the calling thread, 0 means the machine's cores. The analysis takes it from its caller: a
+// program that already runs analyses on every core (the command line's jobs) keeps to one.
+struct SearchThreads {
+    unsigned count = 1;
 };
+inline constexpr SearchThreads kSequentialSearches{1};
+inline constexpr SearchThreads kSearchesOnAllCores{0};
 
 // The limit searches of several observed values with df degrees of freedom. Those of values
 // large enough to repay a thread (|c| >= 100) start at construction on up to `threads` threads
-// (0: the machine's cores; the thread that takes the results works too); the others run when
-// taken. Take(i) gives value i's pair as its two searches one after the other would, waiting for
-// it or computing it on the calling thread. Take the values in order and stop at the first error:
-// it is then the one the searches one after the other would meet first. Once a search has failed,
-// every later one is given up; the destructor gives up and joins whatever still runs.
+// (the thread that takes the results works too); the others run when taken. Take(i) gives value
+// i's pair as its two searches one after the other would, waiting for it or computing it on the
+// calling thread. Take the values in order and stop at the first error: it is then the one the
+// searches one after the other would meet first. Once a search has failed, every later one is
+// given up; the destructor gives up and joins whatever still runs.
 class NoncentralitySearches {
 public:
-    NoncentralitySearches(Real df, const std::vector<Real>& observed, unsigned threads = 0);
+    NoncentralitySearches(Real df, const std::vector<Real>& observed,
+                          SearchThreads threads = kSequentialSearches);
     ~NoncentralitySearches();
     NoncentralitySearches(const NoncentralitySearches&) = delete;
     NoncentralitySearches& operator=(const NoncentralitySearches&) = delete;
@@ -47,6 +47,7 @@ private:
         Real c = 0;
         Real p = 0;
         bool heavy = false;
+        bool refusesPair = false;  // certainly ends in the refusal that ends its pair
         bool claimed = false;
         bool done = false;
         bool abandoned = false;
@@ -72,6 +73,7 @@ private:
 };
 
 // The pair of one observed value (NoncentralitySearches of that one value).
-NoncentralityPair FindNoncentralityPair(Real df, Real c);
+NoncentralityPair FindNoncentralityPair(Real df, Real c,
+                                        SearchThreads threads = kSequentialSearches);
 
 }  // namespace peltaro

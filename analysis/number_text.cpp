@@ -23,4 +23,14 @@ std::string FormatFixed(double value, int minWidth, int decimals, char decimalSe
     return text;
 }
 
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
 }  // namespace peltaro

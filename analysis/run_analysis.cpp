@@ -13,7 +13,7 @@
 
 namespace peltaro {
 
-void RunAnalysis(const ComputeRequest& request, RunHost& host)
+void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads threads)
 {
     // 1. Validate; the first refused input is reported and takes the focus.
     const CaseReading reading = ReadCaseRecord(request);
@@ -37,7 +37,7 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host)
     host.FocusInput(1);
 
     // 5. Compute.
-    const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host);
+    const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host, threads);
     std::optional<BayesianAnalysis> bayes;
     if (request.method == AnalysisMethod::Bayesian) {
         montecarlo::RunControl control;

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "analysis/noncentrality_searches.h"
 #include "analysis/run_host.h"
 
 namespace peltaro {
@@ -16,14 +17,16 @@ inline constexpr std::string_view ResultsCaptionPrefix = "Visualizzatore dei ris
 //  2. (correlation-matrix entry: switched off in this configuration);
 //  3. SaveCurrentData with the request's input texts;
 //  4. take the test choice and move the focus to input 1;
-//  5. ComputeAnalysis, and with the Bayesian method ComputeBayesianAnalysis (a refusal is shown
-//     as a warning and ends the run; a cancelled run throws montecarlo::Cancelled);
+//  5. ComputeAnalysis, its limit searches on up to `threads` threads, and with the Bayesian
+//     method ComputeBayesianAnalysis (a refusal is shown as a warning and ends the run; a
+//     cancelled run throws montecarlo::Cancelled);
 //  6. show the results window, hide the worksheet, set the results caption (ShowResults);
 //  7. append the report lines, with the separator when the results text is not empty, and with
 //     the Bayesian method the Bayesian block after them.
 // Exceptions from SaveCurrentData, distrib::EArgumentError from the interval searches and
 // distrib::EArithmeticError for an out-of-range value propagate to the caller; nothing is
 // appended then.
-void RunAnalysis(const ComputeRequest& request, RunHost& host);
+void RunAnalysis(const ComputeRequest& request, RunHost& host,
+                 SearchThreads threads = kSequentialSearches);
 
 }  // namespace peltaro

@@ -8,6 +8,7 @@
 #include "analysis/elementary_probability.h"
 #include "analysis/extended.h"
 #include "analysis/interval_estimates.h"
+#include "analysis/noncentrality_searches.h"
 
 namespace peltaro {
 
@@ -94,25 +95,16 @@ RevisedQuadratic RevisedStandardizedQuadratic(double r, std::int32_t sampleSize,
     return q;
 }
 
-bool RootCancels(const RevisedQuadratic& q)
-{
-    return 4 * std::fabs(Real(q.a) * q.c) < kCancellingRatio * (Real(q.b) * q.b);
-}
-
 double RevisedStandardizedT(const RevisedQuadratic& q)
 {
     const Real a = q.a;
     const Real b = q.b;
     const Real c = q.c;
-    if (RootCancels(q)) {
-        // The same root with the subtraction rationalized away.
-        return StoreDouble(std::sqrt(-2 * c / (b + std::sqrt(b * b - 4 * a * c))));
-    }
-    return StoreDouble(std::sqrt((std::sqrt(b * b - 4 * a * c) - b) / (2 * a)));
+    return StoreDouble(std::sqrt(-2 * c / (b + std::sqrt(b * b - 4 * a * c))));
 }
 
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
-                               UserFeedback& feedback)
+                               UserFeedback& feedback, SearchThreads threads)
 {
     const std::int32_t sampleSize = record.SampleSize;
     const Real N = sampleSize;
@@ -144,7 +136,7 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
         // positive.
         const double sqrtV = StoreDouble(std::sqrt(V));
         const Real c = -(std::sqrt(N) * std::fabs(Real(D)) / sqrtV);
-        searches.emplace(df, std::vector<Real>{c, cX, cY});
+        searches.emplace(df, std::vector<Real>{c, cX, cY}, threads);
         const PercentLimits limits =
             Ordered(IntervalFromPair(searches->Take(0), sampleSize, feedback));
         result.DiffLower = limits.Lower;
@@ -163,7 +155,7 @@ AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
     result.DeficitY = DeficitTest(record.PatientY, record.MeanY, record.SdY, sampleSize);
 
     if (!searches) {
-        searches.emplace(df, std::vector<Real>{cX, cY});
+        searches.emplace(df, std::vector<Real>{cX, cY}, threads);
     }
     const std::size_t first = choice == TestChoice::Unstandardized ? 1 : 0;
     const PercentLimits limitsX =

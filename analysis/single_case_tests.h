@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "analysis/extended.h"
+#include "analysis/noncentrality_searches.h"
 #include "analysis/records.h"
 #include "analysis/user_feedback.h"
 
@@ -16,9 +17,10 @@ namespace peltaro {
 // All arithmetic is extended; every named result and the intermediates D, a, b, c are stored as
 // doubles. On a validated record nothing divides by zero; the non-centrality searches may raise
 // distrib::EArgumentError for inputs far outside any clinical range, and NormalCdf may show
-// "Too many steps" through the feedback and carry on.
+// "Too many steps" through the feedback and carry on. The limit searches of the intervals use
+// up to `threads` threads (one after the other on the calling thread by default).
 AnalysisResult ComputeAnalysis(const CaseRecord& record, TestChoice choice,
-                               UserFeedback& feedback);
+                               UserFeedback& feedback, SearchThreads threads = kSequentialSearches);
 
 // The deficit test on one task without its interval estimate: T = (patient - mean) /
 // (sd sqrt((N + 1) / N)) with N - 1 degrees of freedom, then DeficitProbabilities.
@@ -56,17 +58,11 @@ struct RevisedQuadratic {
 RevisedQuadratic RevisedStandardizedQuadratic(double r, std::int32_t sampleSize, double zX,
                                               double zY);
 
-// The root is normally formed as (sqrt(b^2 - 4ac) - b) / (2a). When 4|ac| is tiny next to b^2
-// the subtraction cancels: its result keeps about log10(4|ac| / b^2) + 19 of the extended
-// type's digits, and t half its relative error. Below 1e-15 that leaves t good to fewer digits
-// than the report prints (at N = 999999 and r = -0.999 it is off in the second digit), so the
-// root is then formed as -2c / (b + sqrt(b^2 - 4ac)), the same value without the subtraction.
-// Samples up to 1000 with |r| <= 0.95 stay above the threshold unless the two z scores differ by
-// less than about 0.0013, so ordinary reports keep the first form.
-inline constexpr Real kCancellingRatio = 1e-15L;
-bool RootCancels(const RevisedQuadratic& q);
-
 // sqrt of the positive root, stored as a double: the revised standardized t (never negative).
+// The root is formed as -2c / (b + sqrt(b^2 - 4ac)): with b > 0 and c <= 0 every operation adds
+// or multiplies quantities of one sign, so it is good to a few units of the extended type at
+// every input. (The textbook form (sqrt(b^2 - 4ac) - b) / (2a) subtracts nearly equal numbers
+// wherever 4|ac| is small next to b^2, and keeps only about log10(4|ac| / b^2) + 19 digits.)
 double RevisedStandardizedT(const RevisedQuadratic& q);
 
 }  // namespace peltaro

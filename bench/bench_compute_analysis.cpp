@@ -28,15 +28,19 @@ const peltaro::CaseRecord kExtremeWorksheets[] = {
     {0, 99999, 50, 0.00001, -0.999999, 5299, -29999700, 50.003},
     {0, 0.00001, 50, 1, -0.9, 10000, -0.003, 50},
     {0, 1, 0, 1, 0.9, 1000, 300, -300},
+    {0, 1, 50, 1, -0.99999, 6400, 400, -350},
+    {-10395, 0.5, 599, 341, 0.00001, 8, 6, 78},  // refused: the interval of X needs delta > 65536
 };
 
+// The limit searches on every core, as the window program runs them.
 void Run(benchmark::State& state, const peltaro::CaseRecord& record, peltaro::TestChoice choice)
 {
     CountingFeedback feedback;
     long long errors = 0;
     for (auto _ : state) {
         try {
-            benchmark::DoNotOptimize(peltaro::ComputeAnalysis(record, choice, feedback));
+            benchmark::DoNotOptimize(peltaro::ComputeAnalysis(record, choice, feedback,
+                                                              peltaro::kSearchesOnAllCores));
         } catch (const std::exception&) {  // refused, as the window reports it
             ++errors;
         }
@@ -91,7 +95,8 @@ BENCHMARK(BM_LargeSample20SdUnstandardized)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_SmallSample2000SdUnstandardized)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ExtremeWorksheet)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({0})->Args({1})
-    ->Args({2})->Args({4})->Args({6})->Args({7})->MeasureProcessCPUTime()->UseRealTime();
+    ->Args({2})->Args({4})->Args({6})->Args({7})->Args({8})->Args({11})->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

@@ -44,7 +44,8 @@ CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSepar
             outcome.reason = reading.Refusal;
             return outcome;
         }
-        outcome.result = ComputeAnalysis(reading.Record, choice, feedback);
+        // The jobs already keep the cores busy: each analysis runs its limit searches in turn.
+        outcome.result = ComputeAnalysis(reading.Record, choice, feedback, kSequentialSearches);
         if (method.method == AnalysisMethod::Bayesian) {
             montecarlo::RunControl control;
             control.threads = method.threads;

@@ -14,6 +14,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analysis/locale_separator.h"
+#include "analysis/number_text.h"
 #include "cli/case_output.h"
 #include "cli/case_run.h"
 #include "cli/covariate_columns.h"
@@ -110,16 +112,6 @@ output, CSV header without the needed columns).)";
 struct UsageError {
     std::string message;
 };
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // Reads every row of a CSV input into cases; a row that is no case carries its problem. Throws
 // UsageError for a header that cannot serve.
@@ -329,9 +321,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     char separator = defaultDecimalSeparator;
     if (app.count("--decimal-separator") > 0) {
-        const bool usable = separatorText.size() == 1 && separatorText[0] > ' ' &&
-                            separatorText[0] < 0x7F &&
-                            !(separatorText[0] >= '0' && separatorText[0] <= '9');
+        const bool usable =
+            separatorText.size() == 1 && IsUsableDecimalSeparator(separatorText[0]);
         if (!usable) {
             return usage("--decimal-separator takes one printable character other than a digit");
         }

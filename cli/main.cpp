@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/locale_separator.h"
 #include "cli/cli_app.h"
-#include "cli/locale_separator.h"
 
 int main(int argc, char** argv)
 {
@@ -15,5 +15,5 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return peltaro::cli::RunCli(args, std::cin, std::cout, std::cerr,
-                                peltaro::cli::LocaleDecimalSeparator());
+                                peltaro::LocaleDecimalSeparator());
 }

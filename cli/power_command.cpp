@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "analysis/locale_separator.h"
 #include "analysis/power.h"
 #include "analysis/power_simulation.h"
 #include "analysis/power_text.h"
@@ -510,8 +511,8 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     }
     char separator = defaultDecimalSeparator;
     if (app.count("--decimal-separator") > 0) {
-        const bool usable = separatorText.size() == 1 && separatorText[0] > ' ' &&
-            separatorText[0] < 0x7F && !(separatorText[0] >= '0' && separatorText[0] <= '9');
+        const bool usable =
+            separatorText.size() == 1 && IsUsableDecimalSeparator(separatorText[0]);
         if (!usable) {
             return usage("--decimal-separator takes one printable character other than a digit");
         }

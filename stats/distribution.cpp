@@ -49,11 +49,6 @@ Real tDistribution::Density(Real) const
     return 0.0L;
 }
 
-bool tDistribution::DensityCertainlyAtMost(Real, Real) const
-{
-    return false;
-}
-
 Real tDistribution::PointProbability(Real) const
 {
     return 0.0L;
@@ -132,38 +127,6 @@ Real tDistribution::RandomValue() const
 // widening stops once the bracket has reached the end of the support, where Cdf can do no more.
 Real tContinuous_distribution::Quantile(Real p) const
 {
-    return SearchQuantile(p, nullptr, nullptr);
-}
-
-// Once the widening is over, every later point of the search lies in the closed bracket
-// [lo, hi], and every pass moves an end of it to such a point, so the brackets are nested and
-// each holds the result:
-// - a bisection point (lo + hi) / 2 lies in it (the rounded half-sum of two finite numbers does);
-// - a Newton step is taken from x = lo (f < 0, step -f/d > 0) or x = hi (f > 0, step < 0) only
-//   when (hi - lo) d > |2 f|, so its size is below half the bracket and the rounded step (every
-//   rounding monotone) stays within it; f = 0 makes the bracket a point and bisects onto it.
-// A watched point outside a bracket therefore lies on that side of the result, whatever the
-// remaining passes do. The test reads the bracket only and changes nothing the search computes.
-// It is made as soon as a pass's Cdf has fixed the new bracket, before the Density of that pass,
-// which serves only the step to the next point.
-int tContinuous_distribution::QuantileSide(Real p, Real x, WideningTests* widening,
-                                           PassKnowledge* passes) const
-{
-    int side = 0;
-    const Real quantile = SearchQuantile(p, &x, &side, widening, passes);
-    if (side != 0) {
-        return side;
-    }
-    if (x > quantile) {
-        return 1;
-    }
-    return x < quantile ? -1 : 0;
-}
-
-Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* side,
-                                              WideningTests* widening,
-                                              PassKnowledge* passes) const
-{
     CheckBound(1302, p, 0.0L);
     if (NearlyEqual(p, 0.0L)) {
         return SupportLower;
@@ -188,19 +151,7 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     }
 
     // Widen upward while the upper end still lies below the quantile.
-    for (bool first = true;; first = false) {
-        if (first && widening != nullptr && widening->upwardFails) {
-            break;
-        }
-        const Real f = Cdf(hi);
-        if (first && widening != nullptr) {
-            widening->upperEvaluated = true;
-            widening->upper = hi;
-            widening->cdfAtUpper = f;
-        }
-        if (!(f < p && hi < SupportUpper)) {
-            break;
-        }
+    while (Cdf(hi) < p && hi < SupportUpper) {
         lo = hi;
         hi = c + 8.0L * (hi - c);
         if (hi > SupportUpper) {
@@ -209,19 +160,7 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     }
     // Widen downward, only while the bracket keeps its starting width.
     if (NearlyEqual(hi - lo, 2.0L * w)) {
-        for (bool first = true;; first = false) {
-            if (first && widening != nullptr && widening->downwardFails) {
-                break;
-            }
-            const Real f = Cdf(lo);
-            if (first && widening != nullptr) {
-                widening->lowerEvaluated = true;
-                widening->lower = lo;
-                widening->cdfAtLower = f;
-            }
-            if (!(f > p && lo > SupportLower)) {
-                break;
-            }
+        while (Cdf(lo) > p && lo > SupportLower) {
             hi = lo;
             lo = c + 8.0L * (lo - c);
             if (lo < SupportLower) {
@@ -234,56 +173,8 @@ Real tContinuous_distribution::SearchQuantile(Real p, const Real* watched, int* 
     Real xold;
     do {
         xold = x;
-        // A pass whose Cdf is known to lie |e| or more from p on a known side (PassKnowledge):
-        // the bracket end that sign sets, then either the bisection that (hi - lo) d <= 2 |e| <=
-        // |2 f| makes certain (shown from a bound on the Density, or from its value), or the Cdf
-        // after all.
-        const Real known = passes != nullptr ? passes->KnownExcess(x) : 0.0L;
-        Real d = 0.0L;
-        if (known != 0.0L) {
-            const Real nextLo = known < 0.0L ? x : lo;
-            const Real nextHi = known > 0.0L ? x : hi;
-            if (watched != nullptr && (*watched < nextLo || *watched > nextHi)) {
-                *side = *watched < nextLo ? -1 : 1;
-                return x;
-            }
-            lo = nextLo;
-            hi = nextHi;
-            // A Density certainly at most `limit` makes (hi - lo) d <= 2 |e| (checked as rounded)
-            // without evaluating it.
-            const Real excess2 = 2.0L * std::fabs(known);
-            const Real limit = excess2 / (hi - lo) * (1.0L - 0x1p-60L);
-            if (!((hi - lo) * limit > excess2) && DensityCertainlyAtMost(x, limit)) {
-                x = (lo + hi) / 2.0L;
-                continue;
-            }
-            d = Density(x);
-            if (!std::isfinite(d)) {
-                RaiseArithmeticFailure(d);
-            }
-            if (!((hi - lo) * d > excess2)) {
-                x = (lo + hi) / 2.0L;
-                continue;
-            }
-        }
-        const Real cdf = Cdf(x);
-        const Real f = cdf - p;
-        if (passes != nullptr) {
-            passes->Evaluated(x, cdf);
-        }
-        if (known == 0.0L) {
-            if (watched != nullptr && std::isfinite(f)) {
-                // The bracket this pass makes from f alone; the density only chooses the next
-                // point.
-                const Real nextLo = f <= 0.0L ? x : lo;
-                const Real nextHi = f >= 0.0L ? x : hi;
-                if (*watched < nextLo || *watched > nextHi) {
-                    *side = *watched < nextLo ? -1 : 1;
-                    return x;
-                }
-            }
-            d = Density(x);
-        }
+        const Real f = Cdf(x) - p;
+        const Real d = Density(x);
         if (!(std::isfinite(f) && std::isfinite(d))) {
             RaiseArithmeticFailure(std::isfinite(f) ? d : f);
         }

@@ -47,9 +47,6 @@ public:
     // SupportLower <= x <= SupportUpper.
     virtual bool InSupport(Real x) const;
     virtual Real Density(Real x) const;           // 0 in the base
-    // True only when Density(x), as computed, is certainly at most bound; false in the base and
-    // wherever a class cannot show it more cheaply than by evaluating the Density.
-    virtual bool DensityCertainlyAtMost(Real x, Real bound) const;
     virtual Real PointProbability(Real x) const;  // 0 in the base
     // P(X <= x): 0 below the support, 1 at or above SupportUpper, else through
     // IntervalProbability(SupportLower, x).
@@ -85,53 +82,8 @@ class tContinuous_distribution : public tDistribution {
 public:
     Real Quantile(Real p) const override;
 
-    // Where x lies against Quantile(p) (-1 below, 0 equal, +1 above), from the quantile's own
-    // search, which every pass narrows a bracket that holds its result: it stops as soon as x lies
-    // outside that bracket. It raises what Quantile(p) raises up to that pass's Cdf; whatever the
-    // rest of the search would have raised (that pass's Density included) is not raised.
-    //
-    // The search's first widening tests are Cdf(Mean + w) < p and, while the bracket keeps its
-    // width, Cdf(Mean - w) > p, with w = 2 StdDev. A caller that has proved one of them false may
-    // say so in *widening: that test is then taken as failed without evaluating the Cdf. The
-    // search records in *widening each of the two that it did evaluate, the point and the Cdf
-    // there. Everything else is the search as written.
-    struct WideningTests {
-        bool upwardFails = false;    // Cdf(Mean + w) < p is known to be false
-        bool downwardFails = false;  // Cdf(Mean - w) > p is known to be false
-        bool upperEvaluated = false;
-        Real upper = 0;  // Mean + w
-        Real cdfAtUpper = 0;
-        bool lowerEvaluated = false;
-        Real lower = 0;  // Mean - w
-        Real cdfAtLower = 0;
-    };
-
-    // What a caller knows of the Cdf at the points of the search's Newton passes. Before a pass
-    // evaluates Cdf(x), KnownExcess(x) may answer e != 0: a promise that the Cdf as computed at x
-    // is finite, raises nothing, and that Cdf(x) - p lies on the side of 0 of e's sign, at least
-    // |e| from 0; and that the search raises nothing at all. The pass then sets its bracket end by
-    // that sign; when (hi - lo) Density(x) <= 2 |e| (so the pass is a bisection whatever the
-    // exact Cdf), shown by DensityCertainlyAtMost or by the Density's value, it moves to the
-    // midpoint without evaluating the Cdf at all; otherwise it evaluates the Cdf and goes on as
-    // written. Every Cdf the search evaluates in its Newton phase is reported to Evaluated.
-    // 0 promises nothing.
-    class PassKnowledge {
-    public:
-        virtual ~PassKnowledge() = default;
-        virtual Real KnownExcess(Real x) = 0;
-        virtual void Evaluated(Real x, Real cdf) = 0;
-    };
-    int QuantileSide(Real p, Real x, WideningTests* widening = nullptr,
-                     PassKnowledge* passes = nullptr) const;
-
 protected:
     tContinuous_distribution() = default;
-
-private:
-    // Quantile's search; with watched, it stops once *watched lies outside the bracket and stores
-    // the side in *side (left unchanged when the search runs to its end).
-    Real SearchQuantile(Real p, const Real* watched, int* side,
-                        WideningTests* widening = nullptr, PassKnowledge* passes = nullptr) const;
 };
 
 }  // namespace distrib

@@ -30,8 +30,8 @@
 // SetParameters computes what depends on nu and delta alone (k0, k_low, Phi(-d), the central
 // Poisson weights, the log-gamma coefficients of the beta terms). An interval search evaluates the
 // Cdf again and again at one point while delta, and so k0 only now and then, changes: the two
-// incomplete beta values and the beta terms at k0 depend on the point, k0 and nu only and are
-// kept from the last evaluation while these stay.
+// incomplete beta values and the beta terms at k0 depend on the point, k0 and nu only, and a
+// caller's SeriesMemo keeps them while these stay.
 
 namespace distrib {
 
@@ -58,20 +58,56 @@ Real BetaTermPrefactor(Real coefficient, Real logCoefficient, Real powerOfY,
     return summed;
 }
 
-// The upward run of the Density series by its recurrences, from index `first` on, with the
-// weights p, q and the terms a, b of index first - 1: at least one pass, ending once
-// |Q B| < kTolerance. The sum f must stay finite.
-Real DensityUpwardRun(Real f, Real p, Real q, Real a, Real b, std::int64_t first, Real lambda,
-                      Real h, Real nu, Real t2, Real s)
+// The Poisson weights P, Q of the series at one index, and their recurrences, the only place
+// they are written: one index down, P_j = P_(j+1) (j + 1) / lambda and Q_j = Q_(j+1) (j + 3/2) /
+// lambda; one index up, P_j = P_(j-1) lambda / j and Q_j = Q_(j-1) lambda / (j + 1/2).
+struct PoissonWeights {
+    Real p;
+    Real q;
+    void Down(Real j, Real lambda)  // to index j from j + 1
+    {
+        p = p * (j + 1.0L) / lambda;
+        q = q * (j + 1.5L) / lambda;
+    }
+    void Up(Real j, Real lambda)  // to index j from j - 1
+    {
+        p = p * lambda / j;
+        q = q * lambda / (j + 0.5L);
+    }
+};
+
+// The terms of the Density series at one index: the weights and the derivatives A, B of
+// I_y(j + 1/2, h) and I_y(j + 1, h) with respect to t, with their recurrences.
+struct DensityTerms {
+    PoissonWeights w;
+    Real a;
+    Real b;
+    void Down(Real j, Real lambda, Real t2, Real nu, Real h)
+    {
+        w.Down(j, lambda);
+        a = a * (t2 + nu) / t2 * (j + 0.5L) / (j + 0.5L + h);
+        b = b * (t2 + nu) / t2 * (j + 1.0L) / (j + 1.0L + h);
+    }
+    void Up(Real j, Real lambda, Real t2, Real nu, Real h)
+    {
+        w.Up(j, lambda);
+        a = t2 * a / (t2 + nu) * (j - 0.5L + h) / (j - 0.5L);
+        b = t2 * b / (t2 + nu) * (j + h) / j;
+    }
+    Real Term(Real s) const { return s * w.p * a + w.q * b; }
+    // f + s P A + Q B, added left to right
+    Real AddedTo(Real f, Real s) const { return f + s * w.p * a + w.q * b; }
+};
+
+// The upward run of the Density series from index `first` on, from the terms of index first - 1:
+// at least one pass, ending once |Q B| < kTolerance. The sum f must stay finite.
+Real DensityUpwardRun(Real f, DensityTerms terms, std::int64_t first, Real lambda, Real h,
+                      Real nu, Real t2, Real s)
 {
     for (std::int64_t j = first;; ++j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * lambda / jr;
-        q = q * lambda / (jr + 0.5L);
-        a = t2 * a / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
-        b = t2 * b / (t2 + nu) * (jr + h) / jr;
-        f = f + s * p * a + q * b;
-        const Real last = std::fabs(q * b);
+        terms.Up(static_cast<Real>(j), lambda, t2, nu, h);
+        f = terms.AddedTo(f, s);
+        const Real last = std::fabs(terms.w.q * terms.b);
         if (last < kTolerance) {
             break;
         }
@@ -85,27 +121,48 @@ Real DensityUpwardRun(Real f, Real p, Real q, Real a, Real b, std::int64_t first
     return f;
 }
 
-// The running values of the Cdf series: weights P, Q (factor 1/2 included), R half the Poisson
-// mass not yet summed, incomplete beta values Ia, Ib and their differences Ga, Gb, the sum F.
-struct CdfRun {
-    Real p, q, r, ia, ib, ga, gb, f;
+// The weights of a run of the Cdf series, in two forms with the same values: made by the
+// recurrences as the run goes (with R, half the Poisson mass not yet summed, on the way down), or
+// read in turn from the memo's table. The table's loops carry no weight from pass to pass, which
+// keeps the x87 registers free.
+struct RecurredWeights {
+    PoissonWeights w;
+    Real r;
+    Real lambda;
+    void Down(Real j)
+    {
+        w.Down(j, lambda);
+        r = r - w.p;
+    }
+    void Up(Real j) { w.Up(j, lambda); }
+    Real P() const { return w.p; }
+    Real Q() const { return w.q; }
 };
 
-// The downward run of the Cdf series at y > 0 (CdfSeries) from the values at k0, with the weights
-// P, Q of each index read in turn from `weights` instead of made by their recurrences: the sum F
-// after it (the upward run starts again from k0, and R after it is tabulated).
-Real CdfDownwardRunTabulated(const Real* weights, std::int64_t central, std::int64_t low, Real y,
-                             Real h, Real s, Real ia, Real ib, Real ga, Real gb, Real f)
+struct TableWeights {
+    const Real* next;  // P, Q of the next index
+    void Down(Real) { next += 2; }
+    void Up(Real) { next += 2; }
+    Real P() const { return next[-2]; }
+    Real Q() const { return next[-1]; }
+};
+
+// The downward run of the Cdf series (CdfSeries), k0 - 1 down to k_low, from the values at k0:
+// the sum F after it. The differences Ga, Gb move only at y > 0 (at y = 0 they stay as they are).
+template <bool kMovingDifferences, typename Weights>
+Real CdfDownwardRun(Weights& weights, std::int64_t central, std::int64_t low, Real y, Real h,
+                    Real s, Real ia, Real ib, Real ga, Real gb, Real f)
 {
-    for (std::int64_t j = central - 1; j >= low; --j, weights += 2) {
+    for (std::int64_t j = central - 1; j >= low; --j) {
         const Real jr = static_cast<Real>(j);
-        const Real p = weights[0];
-        const Real q = weights[1];
-        ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
-        gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+        weights.Down(jr);
+        if constexpr (kMovingDifferences) {
+            ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
+            gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
+        }
         ia = ia + ga;
         ib = ib + gb;
-        f = f + s * p * ia + q * ib;
+        f = f + s * weights.P() * ia + weights.Q() * ib;
     }
     return f;
 }
@@ -121,49 +178,53 @@ bool NoLaterPassCounts(Real f, Real p, Real q, Real ia, Real ib)
         && q * (std::fabs(ib) + 1.0L) < unseen;
 }
 
-// The upward run of the Cdf series (CdfSeries) over the passes j = first .. first + n - 1 with the
-// weights P, Q of each index read in turn from `weights`: true once the run has ended, otherwise
-// `run` holds the values after the last of these passes. The tabulated weights are never 0, so
-// the run's test for two vanished weights cannot hold here.
-bool CdfUpwardRunTabulated(CdfRun& run, const Real* weights, std::int64_t first, std::int64_t n,
-                           Real lambda, Real y, Real h, Real s)
+// The running values of the upward run of the Cdf series: R half the Poisson mass not yet
+// summed, incomplete beta values Ia, Ib and their differences Ga, Gb, the sum F.
+struct CdfRun {
+    Real r, ia, ib, ga, gb, f;
+};
+
+// The stop rule of the Cdf's upward run after the pass at index j (see CdfSeries): the error
+// bound (Ia - Ga) R below 2.5e-12, or both weights vanished, or (tested every 1024th pass past
+// lambda) no later pass can change F. A bound or sum beyond the finite range raises.
+inline bool UpwardRunEnds(std::int64_t j, Real lambda, Real p, Real q, Real r, Real ia, Real ib,
+                          Real ga, Real f)
 {
     constexpr Real kLargest = std::numeric_limits<Real>::max();
+    const Real bound = (ia - ga) * r;
+    if (bound < 2.5e-12L) {
+        return true;
+    }
+    // not NaN (the test above) and not beyond the largest finite value: finite
+    if (!(bound <= kLargest && std::fabs(f) <= kLargest)) {
+        RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
+    }
+    if (p == 0.0L && q == 0.0L) {
+        return true;
+    }
+    return (j & 1023) == 0 && static_cast<Real>(j) > lambda && NoLaterPassCounts(f, p, q, ia, ib);
+}
+
+// The upward run of the Cdf series over the passes j = first .. last - 1: true once it has ended;
+// `run` holds the values after the last pass made.
+template <typename Weights>
+bool CdfUpwardRun(CdfRun& run, Weights& weights, std::int64_t first, std::int64_t last,
+                  Real lambda, Real y, Real h, Real s)
+{
     Real r = run.r, ia = run.ia, ib = run.ib, ga = run.ga, gb = run.gb, f = run.f;
     bool ended = false;
-    for (std::int64_t j = first; j < first + n; ++j, weights += 2) {
+    for (std::int64_t j = first; j < last && !ended; ++j) {
         const Real jr = static_cast<Real>(j);
-        r = r - weights[0];
+        weights.Up(jr);
+        r = r - weights.P();
         ia = ia - ga;
         ib = ib - gb;
-        f = f + s * weights[0] * ia + weights[1] * ib;
+        f = f + s * weights.P() * ia + weights.Q() * ib;
         ga = ga * y * (jr - 0.5L + h) / (jr + 0.5L);
         gb = gb * y * (jr + h) / (jr + 1.0L);
-        const Real bound = (ia - ga) * r;
-        if (bound < 2.5e-12L) {
-            ended = true;
-            break;
-        }
-        // not NaN (the test above) and not beyond the largest finite value: finite
-        if (!(bound <= kLargest && std::fabs(f) <= kLargest)) {
-            RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
-        }
-        if ((j & 1023) == 0 && jr > lambda
-            && NoLaterPassCounts(f, weights[0], weights[1], ia, ib)) {
-            ended = true;
-            break;
-        }
+        ended = UpwardRunEnds(j, lambda, weights.P(), weights.Q(), r, ia, ib, ga, f);
     }
-    if (!ended && n > 0) {  // the weights of the last pass, for the recurrences to go on from
-        run.p = weights[-2];
-        run.q = weights[-1];
-    }
-    run.r = r;
-    run.ia = ia;
-    run.ib = ib;
-    run.ga = ga;
-    run.gb = gb;
-    run.f = f;
+    run = CdfRun{r, ia, ib, ga, gb, f};
     return ended;
 }
 
@@ -193,7 +254,13 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
     DegreesOfFreedom = p1;
     NonCentrality = p2;
     if (!sameDegreesOfFreedom) {
-        meanFactorsReady_ = false;
+        // The mean's factors that depend on nu alone (MeanAt); LnGamma of a positive argument
+        // raises nothing.
+        meanFactorsReady_ = p1 > 1.0L;
+        if (meanFactorsReady_) {
+            meanRoot_ = std::sqrt(p1 / 2.0L);
+            meanRatio_ = std::exp(LnGamma((p1 - 1.0L) / 2.0L) - LnGamma(p1 / 2.0L));
+        }
     }
     if (!(sameDegreesOfFreedom && CentralT->DegreesOfFreedom == p1)) {
         // (with the same nu, the central t would be left exactly as it is)
@@ -275,75 +342,72 @@ bool tNon_central_t_distribution::SetParameters(Real p1, Real p2, Real p3)
             std::exp(k0 * c.lnLambda - lambda - 0.5L * kLn2 - c.lnGammaThreeHalves);
     }
     series_ = c;
-    weights_.evaluations = 0;
-    weights_.built = false;
     return result;
 }
 
 // The table of the Cdf's weights (CdfSeries): P, Q of every index of the downward run with R
 // after it, and P, Q of the upward run's first indices, each made by the very recurrences of the
-// runs. Short series (below kShortestTabulated indices down) are cheap enough as they are. The
-// upward part covers as many indices as the downward one and 1024 more, beyond the end of an
-// ordinary upward run, and stops before a weight falls below 2^-16000 (so no tabulated weight is
-// 0); later passes go on by the recurrences.
-const tNon_central_t_distribution::WeightTable* tNon_central_t_distribution::TabulatedWeights()
-    const
+// runs. Short series are cheap enough as they are. The upward part covers as many indices as the
+// downward one and 1024 more, beyond the end of an ordinary upward run, and stops before a weight
+// falls below 2^-16000 (so no tabulated weight is 0); later passes go on by the recurrences.
+const tNon_central_t_distribution::SeriesMemo::WeightTable*
+tNon_central_t_distribution::TabulatedWeights(SeriesMemo& memo) const
 {
-    constexpr std::int64_t kShortestTabulated = 256;
     constexpr Real kSmallestTabulated = 0x1p-16000L;
-    WeightTable& table = weights_;
+    SeriesMemo::WeightTable& table = memo.weights_;
+    if (!(table.nu == DegreesOfFreedom && table.delta == NonCentrality)) {
+        table.nu = DegreesOfFreedom;
+        table.delta = NonCentrality;
+        table.evaluations = 0;
+        table.built = false;
+    }
     if (table.built) {
         return &table;
     }
-    const SeriesConstants& c = series_;
-    const std::int64_t downward = std::int64_t{c.central} - c.low;
-    if (++table.evaluations < 2 || downward < kShortestTabulated) {
+    if (++table.evaluations < 2 || !HasLongSeries()) {
         return nullptr;
     }
-    const Real lambda = c.lambda;
-    const Real p0 = 0.5L * c.poissonWeight;
-    const Real q0 = 0.5L * c.d * c.halfNormalWeight;
+    const SeriesConstants& c = series_;
+    const std::int64_t downward = std::int64_t{c.central} - c.low;
+    const PoissonWeights central{0.5L * c.poissonWeight, 0.5L * c.d * c.halfNormalWeight};
     table.down.clear();
     table.down.reserve(static_cast<std::size_t>(2 * downward));
-    Real p = p0;
-    Real q = q0;
-    Real r = 0.5L - p;
+    RecurredWeights weights{central, 0.5L - central.p, c.lambda};
     for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * (jr + 1.0L) / lambda;
-        q = q * (jr + 1.5L) / lambda;
-        r = r - p;
-        table.down.push_back(p);
-        table.down.push_back(q);
+        weights.Down(static_cast<Real>(j));
+        table.down.push_back(weights.P());
+        table.down.push_back(weights.Q());
     }
-    table.massAfterDown = r;
+    table.massAfterDown = weights.r;
     const std::int64_t upward = downward + 1024;
     table.up.clear();
     table.up.reserve(static_cast<std::size_t>(2 * upward));
-    p = p0;
-    q = q0;
+    weights.w = central;
     for (std::int64_t j = std::int64_t{c.central} + 1; j <= c.central + upward; ++j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * lambda / jr;
-        q = q * lambda / (jr + 0.5L);
-        if (!(p >= kSmallestTabulated && q >= kSmallestTabulated)) {
+        weights.Up(static_cast<Real>(j));
+        if (!(weights.P() >= kSmallestTabulated && weights.Q() >= kSmallestTabulated)) {
             break;
         }
-        table.up.push_back(p);
-        table.up.push_back(q);
+        table.up.push_back(weights.P());
+        table.up.push_back(weights.Q());
     }
     table.built = true;
     return &table;
 }
 
+bool tNon_central_t_distribution::HasLongSeries() const
+{
+    return series_.ready && std::int64_t{series_.central} - series_.low >= kLongSeries;
+}
+
 // The central terms of the Cdf series at the point with y = t^2 / (t^2 + nu): the incomplete beta
 // values Ia = I_y(k0 + 1/2, h), Ib = I_y(k0 + 1, h) and the differences Ga, Gb to the next index.
-// They depend on y, k0 and nu only: the last ones are kept while these stay.
-const tNon_central_t_distribution::CentralBetaTerms& tNon_central_t_distribution::CentralTerms(
-    Real y) const
+// They depend on y, k0 and nu only: the memo's are used while these stay.
+const tNon_central_t_distribution::SeriesMemo::CentralBetaTerms&
+tNon_central_t_distribution::CentralTerms(Real y, SeriesMemo& memo) const
 {
     const SeriesConstants& c = series_;
-    CentralBetaTerms& terms = lastCentralTerms_;
+    SeriesMemo::CentralBetaTerms& terms = memo.central_;
     if (terms.valid && terms.y == y && terms.central == c.central && terms.h == c.h) {
         return terms;
     }
@@ -382,7 +446,41 @@ const tNon_central_t_distribution::CentralBetaTerms& tNon_central_t_distribution
 // F at the reflected point t for d = |delta|. P and Q carry the factor 1/2 of the series; Ia, Ib
 // are the incomplete beta values of the current index, Ga, Gb the differences to the next index;
 // R is half the Poisson mass not yet summed.
-Real tNon_central_t_distribution::CdfSeries(Real t) const
+//
+// The upward run starts from the central terms again; R continues from what the downward run
+// subtracted. At least one pass; stop when (Ia - Ga) R < 2.5e-12. The test holds once R, the
+// Poisson mass not yet summed, is spent, or once Ia has fallen to 0. As a guard, the run also
+// ends when both Poisson weights have underflowed to 0: from then on no pass can change F, so
+// the result is the one the tolerance test would give, while a mass that rounds to slightly
+// less than 1/2 with Ia held at 1 (y rounding to 1) could otherwise keep the test from holding.
+//
+// That plateau is common for small nu and large delta: the log-gamma error (about 1e-10) of
+// the weights leaves their computed sum short of 1 by more than 5e-12, so R settles above
+// 2.5e-12, and with y close to 1 Ia stays near 1 until j is many times lambda (near the
+// quantiles for nu = 19, delta = 6000: tens of millions of passes; the weights, stuck at the
+// smallest subnormal by rounding, reach 0 only at j = 2 lambda). The run therefore also ends
+// as soon as no later pass can change F, which gives the very F of the unbounded run:
+//  - once j > lambda, every later pass multiplies P by lambda / j' and Q by
+//    lambda / (j' + 1/2) with j' >= lambda + 1, a factor below 1 - 1/(lambda + 1), far from 1
+//    compared with the rounding of the two operations (also in the subnormal range), so the
+//    computed weights never grow again;
+//  - Ga, Gb >= 0 (products and quotients of non-negative numbers), so Ia and Ib only fall; they
+//    fall towards 0, the limit of the incomplete beta values they follow, and the differences
+//    are accurate to far better than their own sum, so rounding carries them below 0 by a tiny
+//    amount at most, never below -1: every later term s P Ia or Q Ib is at most P (|Ia| + 1),
+//    resp. Q (|Ib| + 1), in size (whatever the sign s);
+//  - with |F| in [2^(e-1), 2^e), the spacing of the extended reals just below |F| is at least
+//    2^(e-65) (half the spacing above when |F| is a power of two), and |F| 2^-68 < 2^(e-68)
+//    is an eighth of that. A later term below it, after its own rounding, is still less than
+//    half the spacing on either side of F, so each of the two additions of a pass rounds back
+//    to F, and F never moves again.
+// |F| >= 2^-16300 keeps |F| 2^-68 and the bounds clear of the subnormal range, where the
+// relative rounding bounds above would not hold. Any pass at which the test holds is a valid
+// place to stop, so it is made only every 1024th pass: the ordinary run, a few dozen passes,
+// never pays for it, and a plateaued one runs at most 1023 passes too many.
+// With the weights tabulated, the first passes read them and the recurrences go on from the last
+// tabulated pair.
+Real tNon_central_t_distribution::CdfSeries(Real t, SeriesMemo& memo) const
 {
     const SeriesConstants& c = series_;
     const Real lambda = c.lambda;
@@ -390,138 +488,66 @@ Real tNon_central_t_distribution::CdfSeries(Real t) const
     const Real t2 = t * t;
     const Real y = t2 / (t2 + DegreesOfFreedom);
     const Real s = t >= 0.0L ? 1.0L : -1.0L;  // a negative zero counts as >= 0
-    const CentralBetaTerms& central = CentralTerms(y);
+    const SeriesMemo::CentralBetaTerms& central = CentralTerms(y, memo);
+    const SeriesMemo::WeightTable* table = TabulatedWeights(memo);
 
     // Central terms at j = k0.
-    Real p = 0.5L * c.poissonWeight;
-    Real q = 0.5L * c.d * c.halfNormalWeight;
-    Real r = 0.5L - p;
-    Real ia = central.ia;
-    Real ib = central.ib;
-    Real ga = central.ga;
-    Real gb = central.gb;
-    Real f = c.lowerTail + s * p * ia + q * ib;
-    const WeightTable* table = TabulatedWeights();
+    const PoissonWeights centralWeights{0.5L * c.poissonWeight, 0.5L * c.d * c.halfNormalWeight};
+    Real f = c.lowerTail + s * centralWeights.p * central.ia + centralWeights.q * central.ib;
 
-    // Downward run, k0 - 1 down to k_low. At y = 0 the differences stay as they are; the test is
-    // made once, outside the run.
-    if (y > 0.0L && table != nullptr) {
-        f = CdfDownwardRunTabulated(table->down.data(), c.central, c.low, y, h, s, ia, ib, ga, gb,
-                                    f);
+    // Downward run, k0 - 1 down to k_low (at y = 0 the differences stay as they are; the test is
+    // made once, outside the run).
+    Real r;
+    if (table != nullptr) {
+        TableWeights weights{table->down.data()};
+        f = y > 0.0L ? CdfDownwardRun<true>(weights, c.central, c.low, y, h, s, central.ia,
+                                             central.ib, central.ga, central.gb, f)
+                     : CdfDownwardRun<false>(weights, c.central, c.low, y, h, s, central.ia,
+                                             central.ib, central.ga, central.gb, f);
         r = table->massAfterDown;
-    } else if (y > 0.0L) {
-        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-            const Real jr = static_cast<Real>(j);
-            p = p * (jr + 1.0L) / lambda;
-            q = q * (jr + 1.5L) / lambda;
-            r = r - p;
-            ga = ga * (jr + 1.5L) / (jr + 0.5L + h) / y;
-            gb = gb * (jr + 2.0L) / (jr + 1.0L + h) / y;
-            ia = ia + ga;
-            ib = ib + gb;
-            f = f + s * p * ia + q * ib;
-        }
     } else {
-        for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-            const Real jr = static_cast<Real>(j);
-            p = p * (jr + 1.0L) / lambda;
-            q = q * (jr + 1.5L) / lambda;
-            r = r - p;
-            ia = ia + ga;
-            ib = ib + gb;
-            f = f + s * p * ia + q * ib;
-        }
+        RecurredWeights weights{centralWeights, 0.5L - centralWeights.p, lambda};
+        f = y > 0.0L ? CdfDownwardRun<true>(weights, c.central, c.low, y, h, s, central.ia,
+                                             central.ib, central.ga, central.gb, f)
+                     : CdfDownwardRun<false>(weights, c.central, c.low, y, h, s, central.ia,
+                                             central.ib, central.ga, central.gb, f);
+        r = weights.r;
     }
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
     }
 
-    // Upward run from the central terms again; R continues from what the downward run
-    // subtracted. At least one pass; stop when (Ia - Ga) R < 2.5e-12. The test holds once R, the
-    // Poisson mass not yet summed, is spent, or once Ia has fallen to 0. As a guard, the run also
-    // ends when both Poisson weights have underflowed to 0: from then on no pass can change F, so
-    // the result is the one the tolerance test would give, while a mass that rounds to slightly
-    // less than 1/2 with Ia held at 1 (y rounding to 1) could otherwise keep the test from holding.
-    //
-    // That plateau is common for small nu and large delta: the log-gamma error (about 1e-10) of
-    // the weights leaves their computed sum short of 1 by more than 5e-12, so R settles above
-    // 2.5e-12, and with y close to 1 Ia stays near 1 until j is many times lambda (near the
-    // quantiles for nu = 19, delta = 6000: tens of millions of passes; the weights, stuck at the
-    // smallest subnormal by rounding, reach 0 only at j = 2 lambda). The run therefore also ends
-    // as soon as no later pass can change F, which gives the very F of the unbounded run:
-    //  - once j > lambda, every later pass multiplies P by lambda / j' and Q by
-    //    lambda / (j' + 1/2) with j' >= lambda + 1, a factor below 1 - 1/(lambda + 1), far from 1
-    //    compared with the rounding of the two operations (also in the subnormal range), so the
-    //    computed weights never grow again;
-    //  - Ga, Gb >= 0 (products and quotients of non-negative numbers), so Ia and Ib only fall; they
-    //    fall towards 0, the limit of the incomplete beta values they follow, and the differences
-    //    are accurate to far better than their own sum, so rounding carries them below 0 by a tiny
-    //    amount at most, never below -1: every later term s P Ia or Q Ib is at most P (|Ia| + 1),
-    //    resp. Q (|Ib| + 1), in size (whatever the sign s);
-    //  - with |F| in [2^(e-1), 2^e), the spacing of the extended reals just below |F| is at least
-    //    2^(e-65) (half the spacing above when |F| is a power of two), and |F| 2^-68 < 2^(e-68)
-    //    is an eighth of that. A later term below it, after its own rounding, is still less than
-    //    half the spacing on either side of F, so each of the two additions of a pass rounds back
-    //    to F, and F never moves again.
-    // |F| >= 2^-16300 keeps |F| 2^-68 and the bounds clear of the subnormal range, where the
-    // relative rounding bounds above would not hold. Any pass at which the test holds is a valid
-    // place to stop, so it is made only every 1024th pass: the ordinary run, a few dozen passes,
-    // never pays for it, and a plateaued one runs at most 1023 passes too many.
-    // With the weights tabulated, the first passes read them (CdfUpwardRunTabulated) and the
-    // recurrences go on from the last tabulated pair.
-    p = 0.5L * c.poissonWeight;
-    q = 0.5L * c.d * c.halfNormalWeight;
-    ia = central.ia;
-    ib = central.ib;
-    ga = central.ga;
-    gb = central.gb;
+    // Upward run.
+    CdfRun run{r, central.ia, central.ib, central.ga, central.gb, f};
+    RecurredWeights weights{centralWeights, 0, lambda};
     std::int64_t first = std::int64_t{c.central} + 1;
     bool ended = false;
     if (table != nullptr) {
         const std::int64_t n = static_cast<std::int64_t>(table->up.size() / 2);
-        CdfRun run{p, q, r, ia, ib, ga, gb, f};
-        ended = CdfUpwardRunTabulated(run, table->up.data(), first, n, lambda, y, h, s);
-        p = run.p;
-        q = run.q;
-        r = run.r;
-        ia = run.ia;
-        ib = run.ib;
-        ga = run.ga;
-        gb = run.gb;
-        f = run.f;
+        TableWeights tabulated{table->up.data()};
+        ended = CdfUpwardRun(run, tabulated, first, first + n, lambda, y, h, s);
+        if (n > 0) {
+            weights.w = PoissonWeights{tabulated.P(), tabulated.Q()};
+        }
         first += n;
     }
-    for (std::int64_t j = first; !ended; ++j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * lambda / jr;
-        q = q * lambda / (jr + 0.5L);
-        r = r - p;
-        ia = ia - ga;
-        ib = ib - gb;
-        f = f + s * p * ia + q * ib;
-        ga = ga * y * (jr - 0.5L + h) / (jr + 0.5L);
-        gb = gb * y * (jr + h) / (jr + 1.0L);
-        const Real bound = (ia - ga) * r;
-        if (bound < 2.5e-12L) {
-            break;
-        }
-        if (!(std::isfinite(bound) && std::isfinite(f))) {
-            RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
-        }
-        if (p == 0.0L && q == 0.0L) {
-            break;
-        }
-        if ((j & 1023) == 0 && jr > lambda && NoLaterPassCounts(f, p, q, ia, ib)) {
-            break;
-        }
+    if (!ended) {
+        CdfUpwardRun(run, weights, first, std::numeric_limits<std::int64_t>::max(), lambda, y, h,
+                     s);
     }
-    if (!std::isfinite(f)) {
-        RaiseArithmeticFailure(f);
+    if (!std::isfinite(run.f)) {
+        RaiseArithmeticFailure(run.f);
     }
-    return f;
+    return run.f;
 }
 
 Real tNon_central_t_distribution::Cdf(Real x) const
+{
+    SeriesMemo memo;
+    return Cdf(x, memo);
+}
+
+Real tNon_central_t_distribution::Cdf(Real x, SeriesMemo& memo) const
 {
     if (NearlyEqual(NonCentrality, 0.0L)) {
         return CentralT->Cdf(x);
@@ -532,7 +558,7 @@ Real tNon_central_t_distribution::Cdf(Real x) const
     const bool reflected = NonCentrality < 0.0L;
     const Real t = reflected ? -x : x;
     RaiseIf(!series_.ready, 1361);
-    const Real f = CdfSeries(t);
+    const Real f = CdfSeries(t, memo);
     return reflected ? 1.0L - f : f;
 }
 
@@ -578,26 +604,19 @@ Real tNon_central_t_distribution::DensitySeries(Real t) const
     const DensityStart start = DensityStartAt(t);
     const Real t2 = start.t2;
     const Real s = start.s;
-    Real p = start.p;
-    Real q = start.q;
-    Real a = start.a;
-    Real b = start.b;
-    Real f = s * p * a + q * b;
+    const DensityTerms central{{start.p, start.q}, start.a, start.b};
+    DensityTerms terms = central;
+    Real f = terms.Term(s);
 
     // Downward run, k0 - 1 down to k_low.
     for (std::int64_t j = std::int64_t{c.central} - 1; j >= c.low; --j) {
-        const Real jr = static_cast<Real>(j);
-        p = p * (jr + 1.0L) / lambda;
-        q = q * (jr + 1.5L) / lambda;
-        a = a * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
-        b = b * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
-        f = f + s * p * a + q * b;
+        terms.Down(static_cast<Real>(j), lambda, t2, nu, h);
+        f = terms.AddedTo(f, s);
     }
     if (!std::isfinite(f)) {
         RaiseArithmeticFailure(f);
     }
-    return DensityUpwardRun(f, start.p, start.q, start.a, start.b, std::int64_t{c.central} + 1,
-                            lambda, h, nu, t2, s);
+    return DensityUpwardRun(f, central, std::int64_t{c.central} + 1, lambda, h, nu, t2, s);
 }
 
 // A bound on the Density as computed at t != 0 from the first passes of its two runs, made by the
@@ -616,7 +635,6 @@ Real tNon_central_t_distribution::DensitySeries(Real t) const
 // beyond the centre; series of fewer than 256 downward indices are left to the Density.
 bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) const
 {
-    constexpr std::int64_t kShortestBounded = 256;
     constexpr Real kRatioSlack = 1.0L + 64.0L * 0x1p-64L;
     if (NearlyEqual(NonCentrality, 0.0L) || !InSupport(x) || !series_.ready
         || !(bound >= 0.0L)) {
@@ -628,7 +646,7 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
     }
     const SeriesConstants& c = series_;
     const std::int64_t downward = std::int64_t{c.central} - c.low;
-    if (downward < kShortestBounded) {
+    if (downward < kLongSeries) {
         return false;  // a short series: the Density itself costs little more than the bound
     }
     const std::int64_t chunk = std::max<std::int64_t>(64, downward / 64);
@@ -637,8 +655,8 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
     const Real nu = DegreesOfFreedom;
     const DensityStart start = DensityStartAt(t);
     const Real t2 = start.t2;
-    Real pd = start.p, qd = start.q, ad = start.a, bd = start.b;
-    Real pu = start.p, qu = start.q, au = start.a, bu = start.b;
+    DensityTerms down{{start.p, start.q}, start.a, start.b};
+    DensityTerms up = down;
     std::int64_t jd = c.central;  // the last index of each window
     std::int64_t ju = c.central;
     Real sum = std::fabs(start.p * start.a) + std::fabs(start.q * start.b);
@@ -646,21 +664,13 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
     while (ju < farthest) {
         for (std::int64_t k = 0; k < chunk && jd > c.low; ++k) {
             --jd;
-            const Real jr = static_cast<Real>(jd);
-            pd = pd * (jr + 1.0L) / lambda;
-            qd = qd * (jr + 1.5L) / lambda;
-            ad = ad * (t2 + nu) / t2 * (jr + 0.5L) / (jr + 0.5L + h);
-            bd = bd * (t2 + nu) / t2 * (jr + 1.0L) / (jr + 1.0L + h);
-            sum = sum + std::fabs(pd * ad) + std::fabs(qd * bd);
+            down.Down(static_cast<Real>(jd), lambda, t2, nu, h);
+            sum = sum + std::fabs(down.w.p * down.a) + std::fabs(down.w.q * down.b);
         }
         for (std::int64_t k = 0; k < chunk; ++k) {
             ++ju;
-            const Real jr = static_cast<Real>(ju);
-            pu = pu * lambda / jr;
-            qu = qu * lambda / (jr + 0.5L);
-            au = t2 * au / (t2 + nu) * (jr - 0.5L + h) / (jr - 0.5L);
-            bu = t2 * bu / (t2 + nu) * (jr + h) / jr;
-            sum = sum + std::fabs(pu * au) + std::fabs(qu * bu);
+            up.Up(static_cast<Real>(ju), lambda, t2, nu, h);
+            sum = sum + std::fabs(up.w.p * up.a) + std::fabs(up.w.q * up.b);
         }
         if (!std::isfinite(sum)) {
             return false;
@@ -675,8 +685,8 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
             if (!(rhoA < 1.0L && rhoB < 1.0L)) {
                 continue;
             }
-            rest = rest + std::fabs(pd * ad) * rhoA / (1.0L - rhoA)
-                + std::fabs(qd * bd) * rhoB / (1.0L - rhoB);
+            rest = rest + std::fabs(down.w.p * down.a) * rhoA / (1.0L - rhoA)
+                + std::fabs(down.w.q * down.b) * rhoB / (1.0L - rhoB);
         }
         const Real j = static_cast<Real>(ju);
         const Real rhoA = lambda / (j + 1.0L) * (t2 / (t2 + nu)) * ((j + 0.5L + h) / (j + 0.5L))
@@ -686,8 +696,8 @@ bool tNon_central_t_distribution::DensityCertainlyAtMost(Real x, Real bound) con
         if (!(rhoA < 1.0L && rhoB < 1.0L)) {
             continue;
         }
-        rest = rest + std::fabs(pu * au) * rhoA / (1.0L - rhoA)
-            + std::fabs(qu * bu) * rhoB / (1.0L - rhoB);
+        rest = rest + std::fabs(up.w.p * up.a) * rhoA / (1.0L - rhoA)
+            + std::fabs(up.w.q * up.b) * rhoB / (1.0L - rhoB);
         const Real total = (sum + rest) * (1.0L + 0x1p-18L);
         if (std::isfinite(total) && total <= bound) {
             return true;
@@ -725,9 +735,10 @@ Real tNon_central_t_distribution::Density(Real x) const
     // the central t density at 0
     Real a = std::exp(LnGamma(h + 0.5L) - LnGamma(0.5L) - c.lnGammaH - 0.5L * std::log(nu));
     Real b = 0.0L;
-    Real f = s * p * a + q * b;
+    const DensityTerms first{{p, q}, a, b};
+    const Real f = first.Term(s);
     // No downward run (k0 = 0); the upward run ends after its first pass, where B = 0.
-    return DensityUpwardRun(f, p, q, a, b, 1, lambda, h, nu, t2, s);
+    return DensityUpwardRun(f, first, 1, lambda, h, nu, t2, s);
 }
 
 bool tNon_central_t_distribution::HasMean() const
@@ -741,16 +752,15 @@ bool tNon_central_t_distribution::HasVariance() const
 }
 
 // delta sqrt(nu/2) exp(LnGamma((nu - 1)/2) - LnGamma(nu/2)), left to right; the two factors that
-// depend on nu alone are kept while nu stays.
+// depend on nu alone are SetParameters' where the mean exists.
 Real tNon_central_t_distribution::MeanAt(Real delta) const
 {
-    if (!meanFactorsReady_) {
-        const Real nu = DegreesOfFreedom;
-        meanRoot_ = std::sqrt(nu / 2.0L);
-        meanRatio_ = std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L));
-        meanFactorsReady_ = true;
-    }
-    const Real result = delta * meanRoot_ * meanRatio_;
+    const Real nu = DegreesOfFreedom;
+    const Real root = meanFactorsReady_ ? meanRoot_ : std::sqrt(nu / 2.0L);
+    const Real ratio = meanFactorsReady_
+        ? meanRatio_
+        : std::exp(LnGamma((nu - 1.0L) / 2.0L) - LnGamma(nu / 2.0L));
+    const Real result = delta * root * ratio;
     if (!std::isfinite(result)) {
         RaiseArithmeticFailure(result);
     }

@@ -19,12 +19,46 @@ public:
     tNon_central_t_distribution(Real nu, Real delta);
     ~tNon_central_t_distribution() override;
 
+    // What evaluations of the Cdf may keep from one call to the next, owned by a caller that
+    // evaluates it many times (a quantile search): the central incomplete beta terms of the last
+    // point (they depend on the point, k0 and nu only, so they serve again as delta changes while
+    // k0 stays), and, from the second evaluation at one parameter set on, the Poisson weights of
+    // both runs as their recurrences make them (series of kLongSeries or more downward indices
+    // only). Every value read from it is the one the evaluation would compute, so the Cdf keeps
+    // its bits with or without it. The distribution itself keeps nothing between calls: one
+    // object can be read by several threads, each with its own memo.
+    class SeriesMemo {
+    private:
+        friend class tNon_central_t_distribution;
+        struct CentralBetaTerms {
+            bool valid = false;
+            Real y = 0;
+            std::int32_t central = 0;
+            Real h = 0;
+            Real ia = 0;
+            Real ib = 0;
+            Real ga = 0;
+            Real gb = 0;
+        };
+        // The weights P, Q (factor 1/2 included) of the indices the two runs visit, for the
+        // parameters (nu, delta) they were made at.
+        struct WeightTable {
+            Real nu = 0;
+            Real delta = 0;
+            int evaluations = 0;     // Cdf evaluations at (nu, delta)
+            bool built = false;
+            std::vector<Real> down;  // P, Q for j = k0 - 1 down to k_low
+            Real massAfterDown = 0;  // R after the downward run
+            std::vector<Real> up;    // P, Q for j = k0 + 1 upwards, as far as tabulated
+        };
+        CentralBetaTerms central_;
+        WeightTable weights_;
+    };
+
     bool SetParameters(Real p1, Real p2, Real p3) override;
     Real Density(Real x) const override;
-    Real Cdf(Real x) const override;
-    // From the first passes of the Density's series and a geometric bound on the rest (see the
-    // .cpp); false wherever that does not show it, or at t = 0.
-    bool DensityCertainlyAtMost(Real x, Real bound) const override;
+    Real Cdf(Real x) const override;  // Cdf(x, memo) with a memo of its own
+    Real Cdf(Real x, SeriesMemo& memo) const;
     bool HasMean() const override;      // nu > 1
     bool HasVariance() const override;  // nu > 2
     Real Mean() const override;         // delta sqrt(nu/2) Gamma((nu-1)/2) / Gamma(nu/2)
@@ -33,6 +67,18 @@ public:
     // same operations (the two above are these at NonCentrality).
     Real MeanAt(Real delta) const;
     Real VarianceAt(Real delta) const;
+
+    // A series is long from this many downward indices (k0 - k_low) on, at lambda of about 1024:
+    // there a Cdf costs far more than the bookkeeping that saves evaluations (the weight table,
+    // the Density bound below, the interval search's anchors); shorter series are left as they
+    // are.
+    static constexpr std::int64_t kLongSeries = 256;
+    bool HasLongSeries() const;
+
+    // True only when Density(x), as computed, is certainly at most bound, shown from the first
+    // passes of the Density's series and a geometric bound on the rest (see the .cpp); false
+    // wherever that does not show it, for short series and at t = 0.
+    bool DensityCertainlyAtMost(Real x, Real bound) const;
 
     Real DegreesOfFreedom = 0;
     Real NonCentrality = 0;
@@ -79,21 +125,16 @@ private:
 
     SeriesConstants series_;
 
-    // Ia, Ib and Ga, Gb of the Cdf series at k0 for the point with y = t^2 / (t^2 + nu), kept
-    // from the last evaluation (a cache: single caller at a time, like every query of the
-    // library).
-    struct CentralBetaTerms {
-        bool valid = false;
-        Real y = 0;
-        std::int32_t central = 0;
-        Real h = 0;
-        Real ia = 0;
-        Real ib = 0;
-        Real ga = 0;
-        Real gb = 0;
-    };
-    const CentralBetaTerms& CentralTerms(Real y) const;
-    Real CdfSeries(Real t) const;
+    // sqrt(nu / 2) and exp(LnGamma((nu - 1)/2) - LnGamma(nu/2)), the factors of the mean that
+    // depend on nu alone, made by SetParameters where the mean exists.
+    bool meanFactorsReady_ = false;
+    Real meanRoot_ = 0;
+    Real meanRatio_ = 0;
+
+    // Ia, Ib and Ga, Gb of the Cdf series at k0 for the point with y = t^2 / (t^2 + nu), read
+    // from the memo where it holds them.
+    const SeriesMemo::CentralBetaTerms& CentralTerms(Real y, SeriesMemo& memo) const;
+    Real CdfSeries(Real t, SeriesMemo& memo) const;
     // The terms of the Density series at k0 for t != 0: weights P, Q without the factor 1/2 and
     // A, B, with t^2 and the sign s of t.
     struct DensityStart {
@@ -106,27 +147,9 @@ private:
     };
     DensityStart DensityStartAt(Real t) const;
     Real DensitySeries(Real t) const;
-
-    // The Poisson weights P, Q of the Cdf series (factor 1/2 included) at the indices its two runs
-    // visit, as their recurrences make them at the current parameters. They depend on nu and delta
-    // alone, so a search that evaluates many points at one non-centrality reads them instead of
-    // repeating two divisions per index.
-    struct WeightTable {
-        int evaluations = 0;     // Cdf evaluations since the parameters were set
-        bool built = false;
-        std::vector<Real> down;  // P, Q for j = k0 - 1 down to k_low
-        Real massAfterDown = 0;  // R after the downward run
-        std::vector<Real> up;    // P, Q for j = k0 + 1 upwards, as far as tabulated
-    };
-    // Counts a Cdf evaluation; the table from the second one on (built then) for series long
-    // enough to repay it; nothing otherwise.
-    const WeightTable* TabulatedWeights() const;
-
-    mutable CentralBetaTerms lastCentralTerms_;
-    mutable WeightTable weights_;
-    mutable bool meanFactorsReady_ = false;
-    mutable Real meanRoot_ = 0;   // sqrt(nu / 2)
-    mutable Real meanRatio_ = 0;  // exp(LnGamma((nu - 1)/2) - LnGamma(nu/2))
+    // Counts a Cdf evaluation in the memo; the weight table from the second one at the current
+    // parameters on (built then) for long series; nothing otherwise.
+    const SeriesMemo::WeightTable* TabulatedWeights(SeriesMemo& memo) const;
 };
 
 }  // namespace distrib

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "analysis/interval_estimates.h"
+#include "analysis/noncentrality_searches.h"
+#include "analysis/quantile_comparison.h"
 #include "tests/support/recording_feedback.h"
 #include "stats/distrib.h"
 
@@ -52,6 +54,20 @@ void AddWorksheet(std::vector<Observed>& bank, double meanX, double sdX, double 
     bank.push_back({n, root * zX});
     bank.push_back({n, root * zY});
     bank.push_back({n, -(root * std::fabs(zX - zY) / std::sqrt(v))});
+}
+
+// The written search: every comparison made by computing the quantile.
+Real FindNoncentralityByQuantile(Real df, Real c, Real p)
+{
+    ReferenceComparison compare(df, c, p);
+    return SearchNoncentrality(df, compare);
+}
+
+// The limits of one observed value from its two searches side by side.
+PercentLimits IntervalFromObserved(Real c, std::int32_t sampleSize, UserFeedback& feedback)
+{
+    return IntervalFromPair(FindNoncentralityPair(Real(sampleSize) - 1, c, SearchThreads{2}),
+                            sampleSize, feedback);
 }
 
 struct Outcome {
@@ -220,7 +236,7 @@ TEST(IntervalSearch, StoppedQuantileSearchAgreesWithTheQuantileAtLargeNoncentral
                 ++insideMargin;
             }
             EXPECT_EQ(CompareWithQuantile(d, c, p), expected);
-            const int side = d.QuantileSide(p, c);
+            const int side = QuantileSide(d, p, c);
             EXPECT_EQ(side, c > q ? 1 : c < q ? -1 : 0);
         }
     }
@@ -292,7 +308,7 @@ TEST(IntervalSearch, ConcurrentPairIsTheTwoSearchesInTurn)
         std::string pairError;
         NoncentralityPair pair;
         try {
-            pair = FindNoncentralityPair(df, k.c);
+            pair = FindNoncentralityPair(df, k.c, SearchThreads{2});
         } catch (const std::exception& e) {
             pairError = e.what();
         }
@@ -379,7 +395,7 @@ TEST(IntervalSearch, KnownWideningTestsFailWhenEvaluated)
 // of a search at a nearby non-centrality (PassAnchors): every claim holds when that Cdf is
 // evaluated after all, the search ends on the side it ends on untold, and at ordinary parameters
 // it is told at most of the passes where it was going to bisect.
-class CheckedPasses final : public distrib::tContinuous_distribution::PassKnowledge {
+class CheckedPasses final : public PassKnowledge {
 public:
     CheckedPasses(PassAnchors& anchors, const distrib::tNon_central_t_distribution& d, Real p)
         : anchors_(anchors), d_(d), p_(p)
@@ -435,10 +451,10 @@ TEST(IntervalSearch, KnownPassSidesHoldWhenEvaluated)
             PassAnchors anchors;
             CompareWithQuantile(at, c, p, nullptr, &anchors);
             const distrib::tNon_central_t_distribution d(nu, delta + step);
-            const int untold = d.QuantileSide(p, c);
+            const int untold = QuantileSide(d, p, c);
             anchors.Start(d, p);
             CheckedPasses checked(anchors, d, p);
-            EXPECT_EQ(d.QuantileSide(p, c, nullptr, &checked), untold);
+            EXPECT_EQ(QuantileSide(d, p, c, nullptr, &checked), untold);
             claims += checked.claims;
             evaluations += checked.evaluations;
         }
@@ -463,7 +479,7 @@ TEST(IntervalSearch, SearchesOfSeveralIntervalsAreTheSearchesInTurn)
     ASSERT_TRUE(upper[2].raised);  // the third value's upper search fails
     for (const unsigned threads : {1U, 4U}) {
         SCOPED_TRACE(::testing::Message() << threads << " threads");
-        NoncentralitySearches searches(2.0L, observed, threads);
+        NoncentralitySearches searches(2.0L, observed, SearchThreads{threads});
         for (std::size_t i = 0; i < 3; ++i) {
             const NoncentralityPair pair = searches.Take(i);
             EXPECT_EQ(pair.Lower, lower[i].delta);
@@ -481,7 +497,7 @@ TEST(IntervalSearch, SearchesOfSeveralIntervalsAreTheSearchesInTurn)
         }
     }
     // A failing lower search is raised when its value is taken, with the same text.
-    NoncentralitySearches failing(2.0L, {-20000.0L, 150.0L}, 4);
+    NoncentralitySearches failing(2.0L, {-20000.0L, 150.0L}, SearchThreads{4});
     try {
         failing.Take(0);
         ADD_FAILURE() << "no error";
@@ -489,6 +505,77 @@ TEST(IntervalSearch, SearchesOfSeveralIntervalsAreTheSearchesInTurn)
         EXPECT_EQ(std::string(e.what()),
                   peltaro::Run(FindNoncentrality, Observed{3, -20000.0L}, 0.975L).error);
     }
+}
+
+// CertainlyBeyond claims, from a bound on the distribution function alone, that c lies on one
+// side of the quantile at every non-centrality between 0 and delta: wherever it does, the
+// comparison that computes the quantile agrees at delta and at points between, and the claim is
+// made for observed values far enough out.
+TEST(IntervalSearch, CertainlyBeyondHoldsWhenTheQuantilesAreComputed)
+{
+    std::mt19937_64 random(1361);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int claimed = 0;
+    const int cases = kBoundaryCases / 30;
+    for (int i = 0; i < cases; ++i) {
+        const Real df = std::floor(std::pow(10.0L, 0.31L + 5.7L * unit(random)));
+        const Real sign = i % 2 == 0 ? 1.0L : -1.0L;
+        const Real delta = sign * std::pow(10.0L, 2.0L * unit(random));
+        const Real c = delta * (1.0L + 3.0L * unit(random)) + sign * 10.0L * unit(random);
+        for (const Real p : {0.975L, 0.025L}) {
+            if (!CertainlyBeyond(df, c, p, delta)) {
+                continue;
+            }
+            ++claimed;
+            for (const Real share : {1.0L, 0.5L, 0.01L}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "df " << static_cast<double>(df) << " c "
+                             << static_cast<double>(c) << " p " << static_cast<double>(p)
+                             << " delta " << static_cast<double>(delta * share));
+                const distrib::tNon_central_t_distribution d(df, delta * share);
+                EXPECT_EQ(CompareByQuantile(d, c, p),
+                          sign > 0 ? QuantileOrder::Above : QuantileOrder::Below);
+            }
+        }
+    }
+    EXPECT_GT(claimed, cases / 4);
+    // far out the claim holds up to the quiet edge; never on the other side of 0
+    EXPECT_TRUE(CertainlyBeyond(7.0L, 58836.0L, 0.025L, 32768.0L));
+    EXPECT_TRUE(CertainlyBeyond(7.0L, -58836.0L, 0.975L, -32768.0L));
+    EXPECT_FALSE(CertainlyBeyond(7.0L, 58836.0L, 0.025L, -1.0L));
+    EXPECT_FALSE(CertainlyBeyond(7.0L, 58836.0L, 0.975L, 32768.0L));
+}
+
+// A worksheet whose deficit interval for X the distribution refuses (its upper search doubles up
+// to a non-centrality of 65536): the analysis ends in the upper search's own refusal, as the
+// searches one after the other end, without the long lower search; in turn and on two threads.
+TEST(IntervalSearch, RefusedPairEndsInTheUpperSearchsRefusal)
+{
+    const Real n = 8;
+    const Real cX = std::sqrt(n) * ((Real(6) - -10395) / 0.5);
+    const Outcome upper = peltaro::Run(FindNoncentrality, Observed{8, cX}, 0.025L);
+    ASSERT_TRUE(upper.raised);
+    EXPECT_EQ(upper.error, "Argument of the incomplete gamma function exceeds 2147483647");
+    for (const unsigned threads : {1U, 2U}) {
+        std::string error;
+        try {
+            NoncentralitySearches searches(n - 1, {cX, -4.3L}, SearchThreads{threads});
+            searches.Take(0);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, upper.error) << threads << " threads";
+    }
+    // the same value below 0: the lower search's refusal, met first
+    const Outcome lower = peltaro::Run(FindNoncentrality, Observed{8, -cX}, 0.975L);
+    ASSERT_TRUE(lower.raised);
+    std::string error;
+    try {
+        FindNoncentralityPair(n - 1, -cX, SearchThreads{2});
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, lower.error);
 }
 
 }  // namespace

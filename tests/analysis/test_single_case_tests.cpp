@@ -240,21 +240,59 @@ TEST(ComputeAnalysis, LargestSampleRevisedStandardized)
 
 TEST(RevisedStandardizedT, LargestSampleWithCorrelationNearMinusOne)
 {
-    // N = 999999, r = -0.999: 4|ac| is 3.8e-18 of b^2, and the subtraction in the usual form of
-    // the root would leave t off in the second digit (1.984, p = 0.04727, a classical
+    // N = 999999, r = -0.999: 4|ac| is 3.8e-18 of b^2, and the subtraction in the textbook form
+    // of the root would leave t off in the second digit (1.984, p = 0.04727, a classical
     // dissociation). Exact root of the same stored coefficients (mpmath): 1.959038840690924024.
     const CaseRecord record = Case(100, 10, 50, 10, -0.999, 999999, 60.829, 50);
     const AnalysisResult r = Compute(record, TestChoice::RevisedStandardized);
-    EXPECT_TRUE(RootCancels(RevisedStandardizedQuadratic(-0.999, 999999, r.ZX, r.ZY)));
     EXPECT_NEAR(r.DiffT, 1.959038840690924024, 1e-15);
     EXPECT_NEAR(r.DiffPTwoTailed, 0.0501085157399, 1e-9);  // exact
     EXPECT_EQ(r.Verdict, DissociationVerdict::Neither);
 }
 
-TEST(RevisedStandardizedT, UsualFormOnEveryPlausibleSample)
+// t, p and the percentage against their exact values from the decimal inputs (mpmath, 50
+// digits: the root of the quadratic, then p = I_{df/(df+t^2)}(df/2, 1/2)), from ordinary samples
+// to those where the textbook form of the root cancels (r near -1, large N): every digit the
+// report prints, the percentage's sixth decimal included.
+TEST(RevisedStandardizedT, PrintedDigitsAgainstExactValues)
 {
-    // Samples up to 1000, |r| <= 0.95, z scores differing by 0.01 to 30: the root keeps its usual
-    // form (the rationalized one serves only where the subtraction cancels).
+    struct Row {
+        CaseRecord record;
+        double t;
+        double pTwoTailed;
+        double percent;
+    };
+    const Row rows[] = {
+        {Case(100, 15, 98, 12, 0.6, 20, 80, 95), 1.1307731709078087465, 0.27222276237589695456,
+         13.611138118794847728},
+        {Case(100, 15, 100, 15, 0.5, 20, 55, 100), 2.7954743067006817041, 0.011536823936921686221,
+         0.57684119684608431105},
+        {Case(100, 10, 50, 10, 0.95, 1000, 90.1, 50), 3.1260222210822926033,
+         0.0018230640294950779153, 0.091153201474753895765},
+        {Case(100, 10, 50, 10, -0.99, 1000, 90, 50), 0.50100175754964411492,
+         0.61648025323214024579, 30.82401266160701229},
+        {Case(100, 10, 50, 10, -0.99, 100000, 90, 50), 0.50125217579923661322,
+         0.61619476165337196154, 30.809738082668598077},
+        {Case(100, 10, 50, 10, -0.9, 999999, 90, 50), 0.51298889389840309056,
+         0.60795920285756954062, 30.397960142878477031},
+        {Case(100, 10, 50, 10, -0.999, 999999, 60.829, 50), 1.9590388406909240105,
+         0.050108515739905413812, 2.5054257869952706906},
+        {Case(10, 2, 20, 4, 0.3, 3, 10, 20), 0.0, 1.0, 50.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "r " << row.record.CorrXY << " N "
+                                          << row.record.SampleSize);
+        const AnalysisResult r = Compute(row.record, TestChoice::RevisedStandardized);
+        EXPECT_NEAR(r.DiffT, row.t, 1e-12 * row.t + 1e-300);
+        EXPECT_NEAR(r.DiffPTwoTailed, row.pTwoTailed, 2e-9);  // StudentTCdf's own accuracy
+        EXPECT_NEAR(r.DiffPercent, row.percent, 1e-7);
+    }
+}
+
+// On every plausible sample (up to 1000, |r| <= 0.95, z scores 0.01 to 30 apart) the root solves
+// its quadratic: a t^4 + b t^2 + c vanishes to the rounding of t as a double.
+TEST(RevisedStandardizedT, RootSolvesTheQuadraticOnEveryPlausibleSample)
+{
     int cases = 0;
     for (const int n : {3, 4, 5, 10, 20, 50, 100, 200, 500, 1000}) {
         for (int k = -19; k <= 19; ++k) {
@@ -262,7 +300,12 @@ TEST(RevisedStandardizedT, UsualFormOnEveryPlausibleSample)
             for (const double zDiff : {0.01, 0.03, 0.1, 0.5, 1.0, 2.0, 5.0, 10.0, 30.0}) {
                 for (const double zY : {-3.0, 0.0, 2.0}) {
                     const RevisedQuadratic q = RevisedStandardizedQuadratic(r, n, zY + zDiff, zY);
-                    ASSERT_FALSE(RootCancels(q)) << n << " " << r << " " << zDiff;
+                    const Real t2 = Real(RevisedStandardizedT(q)) * RevisedStandardizedT(q);
+                    const Real residual = (Real(q.a) * t2 + q.b) * t2 + q.c;
+                    // d/dt2 of the quadratic times the error of t2 (a few units of a double)
+                    const Real slope = 2 * Real(q.a) * t2 + q.b;
+                    ASSERT_LE(std::fabs(residual), slope * t2 * 1e-15L)
+                        << n << " " << r << " " << zDiff;
                     ++cases;
                 }
             }

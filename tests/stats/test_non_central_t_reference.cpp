@@ -44,8 +44,13 @@ void ExpectSameBits(Real nu, Real delta)
     if (nu > 2.0L) {
         EXPECT_EQ(d.StdDev(), reference.StdDev());
     }
+    // One memo over all points, as a quantile search keeps it: the weight table from the second
+    // point on for long series.
+    tNon_central_t_distribution::SeriesMemo memo;
     for (const Real x : ProbePoints(reference, nu, delta)) {
-        EXPECT_EQ(d.Cdf(x), reference.Cdf(x)) << "Cdf at " << static_cast<double>(x);
+        const Real cdf = reference.Cdf(x);
+        EXPECT_EQ(d.Cdf(x), cdf) << "Cdf at " << static_cast<double>(x);
+        EXPECT_EQ(d.Cdf(x, memo), cdf) << "Cdf with the memo at " << static_cast<double>(x);
         EXPECT_EQ(d.Density(x), reference.Density(x)) << "Density at " << static_cast<double>(x);
     }
     for (const Real p : {0.025L, 0.975L}) {
@@ -108,8 +113,9 @@ TEST(NonCentralTBits, TailCutOffGivesTheValueOfTheLongPlainRun)
         const Real expected = reference.Cdf(row.x);
         EXPECT_GT(reference.lastUpwardPasses, 1000000);  // the case the cut-off is about
         const tNon_central_t_distribution d(19.0L, row.delta);
-        EXPECT_EQ(d.Cdf(row.x), expected);
-        EXPECT_EQ(d.Cdf(row.x), expected) << "with the tabulated weights";
+        tNon_central_t_distribution::SeriesMemo memo;
+        EXPECT_EQ(d.Cdf(row.x, memo), expected);
+        EXPECT_EQ(d.Cdf(row.x, memo), expected) << "with the tabulated weights";
     }
 }
 

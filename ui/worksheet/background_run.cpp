@@ -85,7 +85,9 @@ void BackgroundRun::Run(const ComputeRequest& request)
     QEventLoop loop;
     std::thread worker([&] {
         try {
-            RunAnalysis(request, *this);
+            // The window program runs one analysis at a time: its limit searches may use
+            // every core.
+            RunAnalysis(request, *this, kSearchesOnAllCores);
         } catch (...) {
             failure = std::current_exception();
         }
