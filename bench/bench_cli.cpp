@@ -19,8 +19,9 @@ std::string TypicalRows(int count)
     for (int i = 0; i < count; ++i) {
         const int patientX = 60 + (i * 7) % 50;
         const int patientY = 70 + (i * 11) % 40;
-        csv += "P" + std::to_string(i) + ",100,15,98,12,0.6," + std::to_string(20 + i % 30) + "," +
-               std::to_string(patientX) + "," + std::to_string(patientY) + "\n";
+        csv.append("P").append(std::to_string(i)).append(",100,15,98,12,0.6,");
+        csv.append(std::to_string(20 + i % 30)).append(",").append(std::to_string(patientX));
+        csv.append(",").append(std::to_string(patientY)).append("\n");
     }
     return csv;
 }
