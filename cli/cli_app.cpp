@@ -22,6 +22,7 @@
 #include "cli/csv_reader.h"
 #include "cli/file_io.h"
 #include "cli/ordered_jobs.h"
+#include "cli/parse_arguments.h"
 #include "cli/power_command.h"
 #include "cli/value_text.h"
 #include "montecarlo/blocks.h"
@@ -285,19 +286,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         ->type_name("");
     app.footer(kHelpFooter);
 
-    std::vector<const char*> argv;
-    argv.push_back("peltaro-cli");
-    for (const std::string& arg : args) {
-        argv.push_back(arg.c_str());
-    }
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return kExitOk;
-    } catch (const CLI::ParseError& failure) {
-        err << "peltaro-cli: " << failure.what() << '\n' << kShortUsage;
-        return kExitUsage;
+    if (const std::optional<int> ended =
+            ParseArguments(app, "peltaro-cli", args, out, err, kShortUsage)) {
+        return *ended;
     }
     if (showVersion) {
         out << "peltaro-cli " << PELTARO_VERSION << '\n';

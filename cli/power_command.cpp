@@ -28,6 +28,7 @@
 #include "cli/csv_reader.h"
 #include "cli/file_io.h"
 #include "cli/message_line.h"
+#include "cli/parse_arguments.h"
 
 namespace peltaro::cli {
 
@@ -488,19 +489,9 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
         ->type_name("C");
     app.footer(kHelpFooter);
 
-    std::vector<const char*> argv;
-    argv.push_back("peltaro-cli power");
-    for (const std::string& arg : args) {
-        argv.push_back(arg.c_str());
-    }
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return kExitOk;
-    } catch (const CLI::ParseError& failure) {
-        err << "peltaro-cli power: " << failure.what() << '\n' << kShortUsage;
-        return kExitUsage;
+    if (const std::optional<int> ended =
+            ParseArguments(app, "peltaro-cli power", args, out, err, kShortUsage)) {
+        return *ended;
     }
     const auto usage = [&](const std::string& message) {
         err << "peltaro-cli power: " << message << '\n' << kShortUsage;
