@@ -34,13 +34,13 @@ namespace peltaro::cli {
 
 namespace {
 
-constexpr const char* kShortUsage =
+constexpr const char* kPowerShortUsage =
     "usage: peltaro-cli power --test TEST --delta D [--delta-y D] [--r R --sd-x S --sd-y S]\n"
     "                         (--controls N | --target P) [--alpha A] [--tails 1|2] [options]\n"
     "       peltaro-cli power --csv FILE|- [options]\n"
     "Run 'peltaro-cli power --help' for the rest.\n";
 
-constexpr const char* kHelpFooter = R"(
+constexpr const char* kPowerHelpFooter = R"(
 The power of the deficit test (and of the Bayesian deficit test, whose p is
 the same number) and of the unstandardized difference test is exact: the test
 statistic is non-central t with N - 1 degrees of freedom and non-centrality
@@ -364,7 +364,7 @@ std::string CsvText(const nlohmann::json& value)
     return CsvField(value.get<std::string>());
 }
 
-struct UsageError {
+struct PowerUsageError {
     std::string message;
 };
 
@@ -377,10 +377,10 @@ std::vector<ScenarioInput> ReadCsvScenarios(const std::string& text, char separa
     std::string error;
     const CsvReader::Status headerStatus = reader.Next(header, error);
     if (headerStatus == CsvReader::Status::Error) {
-        throw UsageError{"CSV header: " + error};
+        throw PowerUsageError{"CSV header: " + error};
     }
     if (headerStatus == CsvReader::Status::End) {
-        throw UsageError{"the CSV input is empty; its first line must name the columns"};
+        throw PowerUsageError{"the CSV input is empty; its first line must name the columns"};
     }
     std::array<std::optional<std::size_t>, kFieldNames.size()> column{};
     for (std::size_t i = 0; i < header.size(); ++i) {
@@ -392,7 +392,7 @@ std::vector<ScenarioInput> ReadCsvScenarios(const std::string& text, char separa
         for (std::size_t k = 0; k < kFieldNames.size(); ++k) {
             if (NormalizedName(kFieldNames[k]) == name) {
                 if (column[k]) {
-                    throw UsageError{"the CSV header names the column '" + header[i] + "' twice"};
+                    throw PowerUsageError{"the CSV header names the column '" + header[i] + "' twice"};
                 }
                 column[k] = i;
                 known = true;
@@ -487,14 +487,14 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     app.add_option("--decimal-separator", separatorText,
                    "Decimal separator of the report (default: the\nuser's locale)")
         ->type_name("C");
-    app.footer(kHelpFooter);
+    app.footer(kPowerHelpFooter);
 
     if (const std::optional<int> ended =
-            ParseArguments(app, "peltaro-cli power", args, out, err, kShortUsage)) {
+            ParseArguments(app, "peltaro-cli power", args, out, err, kPowerShortUsage)) {
         return *ended;
     }
     const auto usage = [&](const std::string& message) {
-        err << "peltaro-cli power: " << message << '\n' << kShortUsage;
+        err << "peltaro-cli power: " << message << '\n' << kPowerShortUsage;
         return kExitUsage;
     };
     if (!fieldSeparator.empty() && fieldSeparator != "," && fieldSeparator != ";") {
@@ -528,7 +528,7 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
         decimalComma = fields == ';';
         try {
             scenarios = ReadCsvScenarios(text, fields, err);
-        } catch (const UsageError& failure) {
+        } catch (const PowerUsageError& failure) {
             return usage(failure.message);
         }
         // An option fills every field that a row leaves empty.

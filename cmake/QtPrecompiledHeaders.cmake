@@ -25,17 +25,6 @@ function(peltaro_qt_pch target)
     endif()
 endfunction()
 
-# peltaro_qt_unity(TARGET BATCH) compiles TARGET's sources BATCH at a time as one file each (a
-# unity build), so the Qt headers are loaded once per batch instead of once per file. Names at
-# file scope (anonymous namespaces included) must then differ between the files of a target.
-# -DPELTARO_UNITY=OFF compiles file by file.
-option(PELTARO_UNITY "Compile the sources of the Qt libraries in batches (unity build)" ON)
-function(peltaro_qt_unity target batch)
-    if(PELTARO_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
-    endif()
-endfunction()
-
 # The QtTest programs: one header per folder, precompiled in a small object library that links
 # what every window test links (same compile options and definitions, so the header is valid for
 # them all; QtTest defines the folder itself, QT_TESTCASE_BUILDDIR, hence one per folder).
@@ -55,4 +44,14 @@ function(peltaro_qt_test_pch target)
             ${PELTARO_QT_PCH_HEADERS} <QtTest/QTest> <QtTest/QSignalSpy>)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${carrier})
+    peltaro_moc_file_without_pch(${target})
+endfunction()
+
+# AUTOMOC compiles one more file per target, mocs_compilation.cpp. A test class's moc output is
+# included by its own source, so that file is empty, and loading the precompiled header into it
+# would cost more than the rest of its compilation (about 2.5 s of CPU under the sanitizers).
+function(peltaro_moc_file_without_pch target)
+    set_source_files_properties(
+        ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

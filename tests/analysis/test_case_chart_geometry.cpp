@@ -18,7 +18,7 @@ namespace {
 
 using testing::RecordingFeedback;
 
-AnalysisResult Compute(const CaseRecord& record, TestChoice choice)
+AnalysisResult ComputeForChart(const CaseRecord& record, TestChoice choice)
 {
     RecordingFeedback feedback;
     return ComputeAnalysis(record, choice, feedback);
@@ -50,7 +50,7 @@ TEST(CaseChartGeometry, EllipseAxesAndOutlineFollowTheCorrelation)
 TEST(CaseChartGeometry, MarkersAndBandsMatchTheReport)
 {
     const CaseRecord record{100, 15, 98, 12, 0.6, 20, 80, 95};
-    const AnalysisResult result = Compute(record, TestChoice::Unstandardized);
+    const AnalysisResult result = ComputeForChart(record, TestChoice::Unstandardized);
     const CaseChartGeometry g = BuildCaseChartGeometry(record, result, TestChoice::Unstandardized);
 
     EXPECT_EQ(g.Patient.x, result.ZX);
@@ -85,7 +85,7 @@ TEST(CaseChartGeometry, DeficitThresholdSeparatesSignificantDeficits)
         for (const auto& [z, significant] : {std::pair{cut * (1 + 1e-5), true},
                                              {cut * (1 - 1e-5), false}}) {
             const CaseRecord record{0, 1, 0, 1, 0.5, n, z, 0};
-            const AnalysisResult result = Compute(record, TestChoice::RevisedStandardized);
+            const AnalysisResult result = ComputeForChart(record, TestChoice::RevisedStandardized);
             EXPECT_EQ(result.DeficitX.POneTailed < 0.05, significant) << z;
         }
     }
@@ -109,7 +109,7 @@ TEST(CaseChartGeometry, RegionsAgreeWithTheVerdicts)
     for (const Controls& controls : table) {
         SCOPED_TRACE(controls.record.CorrXY);
         const CaseRecord& c = controls.record;
-        const CaseChartGeometry g = BuildCaseChartGeometry(c, Compute(c, controls.choice),
+        const CaseChartGeometry g = BuildCaseChartGeometry(c, ComputeForChart(c, controls.choice),
                                                            controls.choice);
         ASSERT_GE(g.Extent, 6);
         int seen[3] = {0, 0, 0};
@@ -125,7 +125,7 @@ TEST(CaseChartGeometry, RegionsAgreeWithTheVerdicts)
                 CaseRecord patient = c;
                 patient.PatientX = c.MeanX + zx * c.SdX;
                 patient.PatientY = c.MeanY + zy * c.SdY;
-                const DissociationVerdict verdict = Compute(patient, controls.choice).Verdict;
+                const DissociationVerdict verdict = ComputeForChart(patient, controls.choice).Verdict;
 
                 DissociationVerdict drawn = DissociationVerdict::Neither;
                 for (const CriterionRegion& region : g.Regions) {

@@ -34,7 +34,7 @@ const std::vector<DeficitCase> kDeficitCases = {
 TEST(ExactPower, DeficitTestMatchesIndependentQuadrature)
 {
     for (const DeficitCase& c : kDeficitCases) {
-        SCOPED_TRACE(testing::Message() << "delta " << c.delta << " N " << c.controls << " alpha "
+        SCOPED_TRACE(::testing::Message() << "delta " << c.delta << " N " << c.controls << " alpha "
                                         << c.alpha << " tails " << c.tails);
         EXPECT_NEAR(ExactPower(c.delta, c.controls, c.alpha, c.tails), static_cast<double>(c.power),
                     1e-10);
@@ -65,7 +65,7 @@ TEST(ExactPower, UnstandardizedDifferenceTestMatchesIndependentQuadrature)
         {-3.0, -0.5, 0.8, 1.0, 1.0, 60, 0.05, 1, 0.98712451196994568L},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "N " << c.controls << " r " << c.r);
+        SCOPED_TRACE(::testing::Message() << "N " << c.controls << " r " << c.r);
         const double delta = DifferenceDelta(c.deltaX, c.deltaY, c.r, c.sdX, c.sdY);
         EXPECT_NEAR(ExactPower(delta, c.controls, c.alpha, c.tails), static_cast<double>(c.power),
                     1e-10);
@@ -140,7 +140,7 @@ TEST(ControlsNeeded, SmallestNReachingTheTarget)
         {-2.0, 0.63875, 87851, 0.638749999899183L, 0.63875000001337L},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "delta " << c.delta << " target " << c.target);
+        SCOPED_TRACE(::testing::Message() << "delta " << c.delta << " target " << c.target);
         const ControlsNeeded needed = FindControlsNeeded(c.delta, c.target, 0.05, 1, 3);
         ASSERT_TRUE(needed.reachable);
         EXPECT_EQ(needed.controls, c.expected);

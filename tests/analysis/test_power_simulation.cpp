@@ -43,7 +43,7 @@ TEST(SimulatedPower, UnstandardizedTestWithinFourStandardErrorsOfExact)
         ASSERT_FALSE(ValidatePowerRequest(q).has_value());
         const double exact = ComputeExactPower(q).power.value();
         const SimulatedPower simulated = SimulateDifferencePower(q, 100000, 7, {});
-        SCOPED_TRACE(testing::Message() << "exact " << exact << " simulated " << simulated.power
+        SCOPED_TRACE(::testing::Message() << "exact " << exact << " simulated " << simulated.power
                                         << " se " << simulated.standardError);
         EXPECT_LE(std::fabs(simulated.power - exact), 4.0 * std::sqrt(exact * (1 - exact) / 1e5));
         EXPECT_NEAR(simulated.standardError,

@@ -18,19 +18,19 @@ namespace {
 using testing::FakeRunHost;
 using testing::MakeRequest;
 
-const std::vector<std::string> kTypicalTexts = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
-const std::string kCaption =
+const std::vector<std::string> kRunTypicalTexts = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
+const std::string kResultsCaption =
     "results Visualizzatore dei risultati: PELTARO_it.EXE: Verificare le dissociazioni negli "
     "studi su casi singoli";
 
 TEST(RunAnalysis, ValidCaseSavesComputesSwitchesAndAppendsInOrder)
 {
     FakeRunHost host;
-    RunAnalysis(MakeRequest(kTypicalTexts), host);
+    RunAnalysis(MakeRequest(kRunTypicalTexts), host);
     const std::vector<std::string> expected = {
-        "save", "focus 1", kCaption, "append 38"};
+        "save", "focus 1", kResultsCaption, "append 38"};
     EXPECT_EQ(host.events, expected);
-    EXPECT_EQ(host.savedTexts, kTypicalTexts);
+    EXPECT_EQ(host.savedTexts, kRunTypicalTexts);
     ASSERT_EQ(host.results.size(), 38U);
     EXPECT_EQ(host.results[0], "");
     EXPECT_EQ(host.results[1], "PELTARO_it.EXE: Verificare le dissociazioni negli studi su casi singoli");
@@ -73,7 +73,7 @@ TEST(RunAnalysis, FirstBadInputGetsTheFocusAndNothingIsSaved)
 TEST(RunAnalysis, FailedSaveEndsTheRun)
 {
     FakeRunHost host;
-    const ComputeRequest request = MakeRequest(kTypicalTexts);
+    const ComputeRequest request = MakeRequest(kRunTypicalTexts);
     host.saveFailure = [] { throw std::runtime_error("File access denied"); };
     EXPECT_THROW(RunAnalysis(request, host), std::runtime_error);
     const std::vector<std::string> expected = {"save"};
@@ -96,7 +96,7 @@ TEST(RunAnalysis, LibraryArgumentErrorEndsTheRunWithNothingAppended)
 TEST(RunAnalysis, ReportsAccumulateWithTheSeparator)
 {
     FakeRunHost host;
-    RunAnalysis(MakeRequest(kTypicalTexts), host);
+    RunAnalysis(MakeRequest(kRunTypicalTexts), host);
     const std::vector<std::string> first = host.results;
 
     RunAnalysis(MakeRequest({"100", "15", "98", "12", "0.6", "20", "70", "99"},
@@ -128,9 +128,9 @@ ComputeRequest BayesianRequest(std::vector<std::string> texts)
 TEST(RunAnalysis, BayesianMethodAppendsItsBlockAfterTodaysLines)
 {
     FakeRunHost frequentist;
-    RunAnalysis(MakeRequest(kTypicalTexts), frequentist);
+    RunAnalysis(MakeRequest(kRunTypicalTexts), frequentist);
     FakeRunHost host;
-    RunAnalysis(BayesianRequest(kTypicalTexts), host);
+    RunAnalysis(BayesianRequest(kRunTypicalTexts), host);
     montecarlo::RunControl control;
     BayesSettings settings;
     settings.Iterations = 10'000;
@@ -142,7 +142,7 @@ TEST(RunAnalysis, BayesianMethodAppendsItsBlockAfterTodaysLines)
     std::vector<std::string> expected = frequentist.results;
     expected.insert(expected.end(), block.begin(), block.end());
     EXPECT_EQ(host.results, expected);
-    const std::vector<std::string> events = {"save", "focus 1", kCaption,
+    const std::vector<std::string> events = {"save", "focus 1", kResultsCaption,
                                              "append " + std::to_string(expected.size())};
     EXPECT_EQ(host.events, events);
 }
@@ -162,7 +162,7 @@ TEST(RunAnalysis, BayesianRefusalWarnsAndAppendsNothing)
 TEST(RunAnalysis, CancelledBayesianRunAppendsNothing)
 {
     const std::atomic<bool> cancel{true};
-    ComputeRequest request = BayesianRequest(kTypicalTexts);
+    ComputeRequest request = BayesianRequest(kRunTypicalTexts);
     request.bayesCancel = &cancel;
     FakeRunHost host;
     EXPECT_THROW(RunAnalysis(request, host), montecarlo::Cancelled);

@@ -21,28 +21,14 @@
 #include "analysis/analysis.h"
 #include "cli/case_request.h"
 #include "cli/cli_app.h"
+#include "cli_run.h"
 
 namespace peltaro {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args, const std::string& input = "",
-           char defaultSeparator = '.')
-{
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    CliRun run;
-    run.status = cli::RunCli(args, in, out, err, defaultSeparator);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using testing::CliRun;
+using testing::kTypical;
+using testing::RunTool;
 
 class SilentFeedback final : public UserFeedback {
 public:
@@ -76,7 +62,6 @@ std::string WindowText(const std::vector<ComputeRequest>& requests)
     return text;
 }
 
-const std::vector<std::string> kTypical = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
 
 std::vector<std::string> Args(std::vector<std::string> options,
                               const std::vector<std::string>& values)

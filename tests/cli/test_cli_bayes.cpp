@@ -14,29 +14,15 @@
 #include "analysis/bayesian_tests.h"
 #include "cli/case_request.h"
 #include "cli/cli_app.h"
+#include "cli_run.h"
 
 namespace peltaro {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::CliRun;
+using testing::kTypical;
+using testing::RunTool;
 
-CliRun RunTool(const std::vector<std::string>& args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    CliRun run;
-    run.status = cli::RunCli(args, in, out, err, '.');
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-const std::vector<std::string> kTypical = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
 const CaseRecord kTypicalRecord{100, 15, 98, 12, 0.6, 20, 80, 95};
 
 std::vector<std::string> With(std::vector<std::string> options)

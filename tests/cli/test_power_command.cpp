@@ -10,27 +10,18 @@
 
 #include "analysis/power.h"
 #include "cli/cli_app.h"
+#include "cli_run.h"
 
 namespace peltaro {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::CliRun;
+using testing::RunTool;
 
 CliRun Power(std::vector<std::string> args, const std::string& input = "", char separator = '.')
 {
     args.insert(args.begin(), "power");
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    CliRun run;
-    run.status = cli::RunCli(args, in, out, err, separator);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return RunTool(args, input, separator);
 }
 
 std::vector<std::string> Lines(const std::string& text)
