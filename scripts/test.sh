@@ -26,10 +26,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build-asan" --output-on-failure --timeout 1800 --parallel "$jobs" -LE nosan
 
 # The libFuzzer harnesses of tests/fuzz, 60 s each and all three at once, in a clang build of
-# their own; a crash or a broken property fails the command. New corpus entries and crash
+# their own; a crash, a failed assertion or a broken property fails the command. Compiled as
+# fuzzing builds usually are: -O1 with line tables, assertions on. New corpus entries and crash
 # reproducers stay in build-fuzz (the committed seeds are only read).
 PELTARO_TARGETS=fuzzers "$root/scripts/build.sh" "$root/build-fuzz" \
     -DCMAKE_CXX_COMPILER=clang++-14 -DPELTARO_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
     -DPELTARO_BUILD_UI=OFF -DPELTARO_BUILD_TESTS=OFF -DPELTARO_BUILD_BENCHMARKS=OFF
 names=(input_grammar csv_reader data_file)
 pids=()

@@ -1,7 +1,8 @@
 // The program on the desktop: its name, version and desktop entry, Qt's own texts in Italian
 // under an Italian locale, and a command line that answers --version and --help without a
 // window and hands Qt its own options.
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <QApplication>
 #include <QDialogButtonBox>

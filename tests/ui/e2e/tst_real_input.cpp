@@ -3,7 +3,7 @@
 // loses none of the keys after it, a real double click on "Calcola" whose second click lands on
 // "Cancella i Risultati", the undo of a clear, the next patient's score typed over the last one
 // after "Ritorna al foglio di lavoro", and "Cancella Dati" taken back with "Annulla".
-#include <QtTest>
+#include <QTest>
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The picture of the computed cases and the PDF export of the results window: the "Visualizza"
 // menu and its chart window, the image file, and the PDF read back with pdftotext and pdfinfo.
-#include <QtTest>
+#include <QTest>
 
 #include <QAbstractAxis>
 #include <QChart>

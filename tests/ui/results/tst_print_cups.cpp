@@ -3,7 +3,7 @@
 // test; PELTARO_PRIVATE_CUPS names its folder). Its default queue writes PDF files into the
 // folder's pdf/; the test finds the PDF of its own job and reads the report lines back with
 // pdftotext. Its other queues refuse jobs: one rejects them, one is stopped.
-#include <QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // The printer text device: its page layout with a fixed width per character, the cut with real
 // font metrics, and the pages it paints into a PDF file (read back with poppler's tools).
-#include <QtTest>
+#include <QTest>
 
 #include <QFontMetricsF>
 #include <QPrinter>

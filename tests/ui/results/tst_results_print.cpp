@@ -1,6 +1,6 @@
 // The two print commands of the results window: what reaches the printer, in which font, and
 // the refusal of an empty selection.
-#include <QtTest>
+#include <QTest>
 
 #include <QStyleHints>
 

@@ -2,7 +2,7 @@
 // "Calcola" that lands here is dropped, "Cancella i Risultati" can be undone, leaving with
 // unsaved reports asks to save them, the text stays black on white under a dark theme, and the
 // window is reachable by keyboard and named for a screen reader.
-#include <QtTest>
+#include <QTest>
 
 #include <QApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 // Saving the results text ("Salva l'Output") and clearing it: the file holds the text byte
 // for byte, and clearing leaves files saved earlier as they are.
-#include <QtTest>
+#include <QTest>
 
 #include <QStyleHints>
 

@@ -1,6 +1,7 @@
 // The results window: its controls, its fixed frame, the reports it accumulates, return,
 // exit and the focus, driven through its controls with a fake platform.
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <QApplication>
 #include <QLineEdit>

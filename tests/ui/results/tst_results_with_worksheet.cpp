@@ -1,7 +1,7 @@
 // The two real windows together: "Calcola" on the worksheet fills the results window, "Ritorna al
 // foglio di lavoro" brings the worksheet back with the focus on the seventh input, a second
 // "Calcola" adds a report after the separator, and the file saved holds both.
-#include <QtTest>
+#include <QTest>
 
 #include <QAction>
 #include <QApplication>
