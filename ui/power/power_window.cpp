@@ -129,6 +129,7 @@ PowerWindow::PowerWindow(Platform& platform, ResultsWindowPort& results, char de
     setObjectName(QStringLiteral("frmPower"));
     setWindowTitle(QString::fromUtf8("Potenza e numerosit\u00e0 dei controlli"));
     BuildControls();
+    resize(940, 580);
     TestChanged();
     ModeChanged();
     ClearAnswer(QString());
@@ -148,6 +149,7 @@ void PowerWindow::BuildControls()
     inputs->setObjectName(QStringLiteral("pnlPowerInputs"));
     inputsLayout_ = new QFormLayout(inputs);
     inputsLayout_->setObjectName(QStringLiteral("layPowerInputs"));
+    inputsLayout_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
     cmbTest = new QComboBox(inputs);
     cmbTest->setObjectName(QStringLiteral("cmbTest"));
@@ -633,15 +635,14 @@ void PowerWindow::DrawPlot(const PowerRequest& request, const PowerAnswer& answe
             curve->append(n, ExactPower(answer.statisticDelta, n, request.alpha, answer.tails));
         chart->addSeries(curve);
     }
-    chart->addSeries(HorizontalLine(QStringLiteral("Limite con infiniti controlli"), minimum,
+    chart->addSeries(HorizontalLine(QStringLiteral("Limite"), minimum,
                                     upper, answer.limit, Qt::DashLine));
     if (request.target)
-        chart->addSeries(HorizontalLine(QStringLiteral("Potenza desiderata"), minimum, upper,
+        chart->addSeries(HorizontalLine(QStringLiteral("Obiettivo"), minimum, upper,
                                         *request.target, Qt::DotLine));
     if (answered > 0 && answer.power) {
         auto* mark = new QScatterSeries;
-        mark->setName(request.target ? QStringLiteral("Controlli necessari")
-                                     : QStringLiteral("Potenza con N controlli"));
+        mark->setName(QStringLiteral("Risposta"));
         mark->setMarkerSize(9);
         mark->append(answered, *answer.power);
         chart->addSeries(mark);
@@ -655,11 +656,11 @@ void PowerWindow::DrawPlot(const PowerRequest& request, const PowerAnswer& answe
         axis->setRange(minimum, upper);
         x = axis;
     } else {
+        // From 0, so that the ticks fall on round numbers.
         auto* axis = new QValueAxis;
-        axis->setRange(minimum, upper);
-        axis->setLabelFormat(QStringLiteral("%.0f"));
+        axis->setRange(0, upper);
         axis->applyNiceNumbers();
-        axis->setMin(std::max<double>(axis->min(), minimum));
+        axis->setLabelFormat(QStringLiteral("%.0f"));
         x = axis;
     }
     x->setTitleText(QStringLiteral("Numero di controlli (N)"));
