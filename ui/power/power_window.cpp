@@ -25,8 +25,8 @@
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "analysis/input_validation.h"
 #include "analysis/power_simulation.h"
@@ -39,7 +39,7 @@
 
 namespace peltaro {
 
-namespace power_window_parts {
+namespace powerwin {
 
 // The test choices in the order of the list.
 constexpr PowerTest kTestOrder[] = {PowerTest::Deficit, PowerTest::BayesDeficit,
@@ -115,9 +115,7 @@ void ClearPlot(QChart* chart)
     }
 }
 
-}  // namespace power_window_parts
-
-using namespace power_window_parts;
+}  // namespace powerwin
 
 PowerWindow::PowerWindow(Platform& platform, ResultsWindowPort& results, char decimalSeparator,
                          QWidget* parent)
@@ -153,69 +151,72 @@ void PowerWindow::BuildControls()
 
     cmbTest = new QComboBox(inputs);
     cmbTest->setObjectName(QStringLiteral("cmbTest"));
-    for (const PowerTest test : kTestOrder) {
+    for (const PowerTest test : powerwin::kTestOrder) {
         QString name = QString::fromStdString(PowerTestName(test));
         name[0] = name[0].toUpper();
         cmbTest->addItem(name + (HasExactPower(test) ? QString() : QStringLiteral(" (simulato)")));
     }
-    inputsLayout_->addRow(NewCaption(inputs, "lblTest", QStringLiteral("&Test:"), cmbTest),
-                          cmbTest);
+    inputsLayout_->addRow(
+        powerwin::NewCaption(inputs, "lblTest", QStringLiteral("&Test:"), cmbTest), cmbTest);
 
-    txtDelta = NewInput(inputs, "txtDelta");
-    lblDelta = NewCaption(inputs, "lblDelta", QString(), txtDelta);
+    txtDelta = powerwin::NewInput(inputs, "txtDelta");
+    lblDelta = powerwin::NewCaption(inputs, "lblDelta", QString(), txtDelta);
     inputsLayout_->addRow(lblDelta, txtDelta);
-    txtDeltaY = NewInput(inputs, "txtDeltaY");
-    inputsLayout_->addRow(NewCaption(inputs, "lblDeltaY",
-                                     QStringLiteral("Scarto att&eso al test Y (DS):"), txtDeltaY),
+    txtDeltaY = powerwin::NewInput(inputs, "txtDeltaY");
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblDeltaY",
+                                               QStringLiteral("Scarto att&eso al test Y (DS):"),
+                                               txtDeltaY),
                           txtDeltaY);
-    txtCorrelation = NewInput(inputs, "txtCorrelation");
-    inputsLayout_->addRow(NewCaption(inputs, "lblCorrelation",
-                                     QStringLiteral("Correla&zione tra X e Y nei controlli:"),
-                                     txtCorrelation),
-                          txtCorrelation);
-    txtSdX = NewInput(inputs, "txtSdX");
+    txtCorrelation = powerwin::NewInput(inputs, "txtCorrelation");
     inputsLayout_->addRow(
-        NewCaption(inputs, "lblSdX", QStringLiteral("&DS dei controlli al test X:"), txtSdX),
-        txtSdX);
-    txtSdY = NewInput(inputs, "txtSdY");
-    inputsLayout_->addRow(
-        NewCaption(inputs, "lblSdY", QStringLiteral("DS dei controlli al test &Y:"), txtSdY),
-        txtSdY);
+        powerwin::NewCaption(inputs, "lblCorrelation",
+                             QStringLiteral("Correla&zione tra X e Y nei controlli:"),
+                             txtCorrelation),
+        txtCorrelation);
+    txtSdX = powerwin::NewInput(inputs, "txtSdX");
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblSdX",
+                                               QStringLiteral("&DS dei controlli al test X:"),
+                                               txtSdX),
+                          txtSdX);
+    txtSdY = powerwin::NewInput(inputs, "txtSdY");
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblSdY",
+                                               QStringLiteral("DS dei controlli al test &Y:"),
+                                               txtSdY),
+                          txtSdY);
 
-    txtControls = NewInput(inputs, "txtControls");
-    rbControls =
-        new QRadioButton(QString::fromUtf8("&Numerosit\u00e0 dei controlli (N):"), inputs);
+    txtControls = powerwin::NewInput(inputs, "txtControls");
+    rbControls = new QRadioButton(QString::fromUtf8("&Numerosit\u00e0 dei controlli (N):"), inputs);
     rbControls->setObjectName(QStringLiteral("rbControls"));
     inputsLayout_->addRow(rbControls, txtControls);
-    txtTarget = NewInput(inputs, "txtTarget");
+    txtTarget = powerwin::NewInput(inputs, "txtTarget");
     rbTarget = new QRadioButton(QStringLiteral("o &potenza desiderata:"), inputs);
     rbTarget->setObjectName(QStringLiteral("rbTarget"));
     inputsLayout_->addRow(rbTarget, txtTarget);
     rbControls->setChecked(true);
 
-    txtAlpha = NewInput(inputs, "txtAlpha");
+    txtAlpha = powerwin::NewInput(inputs, "txtAlpha");
     txtAlpha->setText(QStringLiteral("0.05"));
-    inputsLayout_->addRow(NewCaption(inputs, "lblAlpha", QStringLiteral("&Alfa:"), txtAlpha),
-                          txtAlpha);
+    inputsLayout_->addRow(
+        powerwin::NewCaption(inputs, "lblAlpha", QStringLiteral("&Alfa:"), txtAlpha), txtAlpha);
     cmbTails = new QComboBox(inputs);
     cmbTails->setObjectName(QStringLiteral("cmbTails"));
     cmbTails->addItems({QStringLiteral("secondo il test"), QStringLiteral("una coda"),
                         QStringLiteral("due code")});
-    inputsLayout_->addRow(NewCaption(inputs, "lblTails", QStringLiteral("C&ode:"), cmbTails),
-                          cmbTails);
-    txtReplicates = NewInput(inputs, "txtReplicates");
     inputsLayout_->addRow(
-        NewCaption(inputs, "lblReplicates", QStringLiteral("Rep&liche:"), txtReplicates),
+        powerwin::NewCaption(inputs, "lblTails", QStringLiteral("C&ode:"), cmbTails), cmbTails);
+    txtReplicates = powerwin::NewInput(inputs, "txtReplicates");
+    inputsLayout_->addRow(
+        powerwin::NewCaption(inputs, "lblReplicates", QStringLiteral("Rep&liche:"), txtReplicates),
         txtReplicates);
-    txtSeed = NewInput(inputs, "txtSeed");
+    txtSeed = powerwin::NewInput(inputs, "txtSeed");
     txtSeed->setText(QStringLiteral("1"));
-    inputsLayout_->addRow(NewCaption(inputs, "lblSeed", QStringLiteral("Se&me:"), txtSeed),
-                          txtSeed);
+    inputsLayout_->addRow(
+        powerwin::NewCaption(inputs, "lblSeed", QStringLiteral("Se&me:"), txtSeed), txtSeed);
 
     // The numbers follow the worksheet's rule: the comma that Italian users type becomes the
     // point that the input grammar reads, whether typed, pasted or dropped.
-    for (QLineEdit* edit : {txtDelta, txtDeltaY, txtCorrelation, txtSdX, txtSdY, txtControls,
-                            txtTarget, txtAlpha}) {
+    for (QLineEdit* edit :
+         {txtDelta, txtDeltaY, txtCorrelation, txtSdX, txtSdY, txtControls, txtTarget, txtAlpha}) {
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
             if (!text.contains(QLatin1Char(',')))
                 return;
@@ -296,7 +297,8 @@ void PowerWindow::BuildControls()
 
 PowerTest PowerWindow::SelectedTest() const
 {
-    return kTestOrder[std::clamp(cmbTest->currentIndex(), 0, int(std::size(kTestOrder)) - 1)];
+    return powerwin::kTestOrder[std::clamp(cmbTest->currentIndex(), 0,
+                                           int(std::size(powerwin::kTestOrder)) - 1)];
 }
 
 void PowerWindow::TestChanged()
@@ -359,11 +361,11 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
     const auto number = [&](QLineEdit* edit) -> double {
         if (refused)
             return 0;
-        FirstRefusal feedback;
+        powerwin::FirstRefusal feedback;
         ParsedInput parsed;
         try {
-            parsed = ParseInputValue(edit->text().toStdString(), Caption(edit).toStdString(),
-                                     feedback);
+            parsed =
+                ParseInputValue(edit->text().toStdString(), Caption(edit).toStdString(), feedback);
         } catch (const std::exception& overflow) {
             feedback.text = std::string(overflow.what()) + ".";
             parsed.ParseFailed = true;
@@ -392,7 +394,8 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
         }
     }
     const QString controlsReason =
-        QString::fromUtf8("La numerosit\u00e0 dei controlli deve essere un numero intero da %1 a %2.")
+        QString::fromUtf8(
+            "La numerosit\u00e0 dei controlli deve essere un numero intero da %1 a %2.")
             .arg(MinimumControls(request.test))
             .arg(kMaximumControls);
     if (rbControls->isChecked()) {
@@ -429,16 +432,17 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
         if (!seed.isEmpty()) {
             // Digits only: the seed is a whole number of up to 64 bits, beyond what a double
             // holds exactly.
-            const bool digits = std::all_of(seed.begin(), seed.end(),
-                                            [](QChar ch) { return ch.isDigit(); });
+            const bool digits =
+                std::all_of(seed.begin(), seed.end(), [](QChar ch) { return ch.isDigit(); });
             const qulonglong value = seed.toULongLong(&ok, 10);
             ok = ok && digits;
             request.seed = value;
         }
         if (!ok) {
             Refuse(txtSeed,
-                   refusal(txtSeed, QStringLiteral("Il seme deve essere un numero intero da 0 a "
-                                                   "18446744073709551615.")));
+                   refusal(txtSeed,
+                           QStringLiteral("Il seme deve essere un numero intero da 0 a "
+                                          "18446744073709551615.")));
             return std::nullopt;
         }
     }
@@ -533,7 +537,7 @@ void PowerWindow::cmdCalculateClick()
         }
         finished_ = true;
     });
-    pollTimer_->start(kPollMilliseconds);
+    pollTimer_->start(powerwin::kPollMilliseconds);
 }
 
 void PowerWindow::cmdCancelClick()
@@ -609,13 +613,13 @@ void PowerWindow::ClearAnswer(const QString& note)
     answer_.reset();
     lblAnswer->setText(note);
     cmdCopy->setEnabled(false);
-    ClearPlot(chartPower->chart());
+    powerwin::ClearPlot(chartPower->chart());
 }
 
 void PowerWindow::DrawPlot(const PowerRequest& request, const PowerAnswer& answer)
 {
     QChart* chart = chartPower->chart();
-    ClearPlot(chart);
+    powerwin::ClearPlot(chart);
     const std::int32_t minimum = MinimumControls(request.test);
     std::int32_t answered = 0;  // the N of the answer, if any
     if (request.controls)
@@ -631,15 +635,15 @@ void PowerWindow::DrawPlot(const PowerRequest& request, const PowerAnswer& answe
     if (!answer.simulated) {
         auto* curve = new QLineSeries;
         curve->setName(QStringLiteral("Potenza"));
-        for (const std::int32_t n : CurveControls(minimum, upper, logScale))
+        for (const std::int32_t n : powerwin::CurveControls(minimum, upper, logScale))
             curve->append(n, ExactPower(answer.statisticDelta, n, request.alpha, answer.tails));
         chart->addSeries(curve);
     }
-    chart->addSeries(HorizontalLine(QStringLiteral("Limite"), minimum,
-                                    upper, answer.limit, Qt::DashLine));
+    chart->addSeries(powerwin::HorizontalLine(QStringLiteral("Limite"), minimum, upper,
+                                              answer.limit, Qt::DashLine));
     if (request.target)
-        chart->addSeries(HorizontalLine(QStringLiteral("Obiettivo"), minimum, upper,
-                                        *request.target, Qt::DotLine));
+        chart->addSeries(powerwin::HorizontalLine(QStringLiteral("Obiettivo"), minimum, upper,
+                                                  *request.target, Qt::DotLine));
     if (answered > 0 && answer.power) {
         auto* mark = new QScatterSeries;
         mark->setName(QStringLiteral("Risposta"));

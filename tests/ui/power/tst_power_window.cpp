@@ -17,8 +17,8 @@
 #include "analysis/power.h"
 #include "analysis/power_simulation.h"
 #include "analysis/power_text.h"
-#include "worksheet_fixture.h"
 #include "ui/power/power_window.h"
+#include "worksheet_fixture.h"
 
 using namespace peltaro;
 using namespace peltaro::testing;
@@ -44,8 +44,7 @@ int TestIndex(PowerTest test)
 }
 
 struct PowerFixture {
-    explicit PowerFixture(char separator = '.')
-        : window(platform, results, separator)
+    explicit PowerFixture(char separator = '.') : window(platform, results, separator)
     {
         window.show();
         window.activateWindow();
@@ -70,7 +69,10 @@ struct PowerFixture {
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
-    void Choose(PowerTest test) const { Find<QComboBox>("cmbTest")->setCurrentIndex(TestIndex(test)); }
+    void Choose(PowerTest test) const
+    {
+        Find<QComboBox>("cmbTest")->setCurrentIndex(TestIndex(test));
+    }
     void AskTarget(const QString& target) const
     {
         Find<QRadioButton>("rbTarget")->setChecked(true);
@@ -127,13 +129,14 @@ void TestPowerWindow::exactPowerIsTheCores_data()
     deficit.delta = -2;
     deficit.controls = 20;
     QTest::newRow("deficit, N = 20") << int(PowerTest::Deficit) << QStringList{"-2"} << "20"
-                                     << "" << "0.05" << 0 << deficit;
+                                     << QString() << "0.05" << 0 << deficit;
     PowerRequest comma = deficit;
     comma.delta = -1.5;
     comma.alpha = 0.01;
     comma.tails = 2;
     QTest::newRow("deficit, commas typed, two tails")
-        << int(PowerTest::Deficit) << QStringList{"-1,5"} << "20" << "" << "0,01" << 2 << comma;
+        << int(PowerTest::Deficit) << QStringList{"-1,5"} << "20" << QString() << "0,01" << 2
+        << comma;
     PowerRequest udt;
     udt.test = PowerTest::Unstandardized;
     udt.delta = -1;
@@ -144,14 +147,14 @@ void TestPowerWindow::exactPowerIsTheCores_data()
     udt.controls = 30;
     QTest::newRow("unstandardized difference")
         << int(PowerTest::Unstandardized) << QStringList{"-1", "1", "0.5", "10", "15"} << "30"
-        << "" << "0.05" << 0 << udt;
+        << QString() << "0.05" << 0 << udt;
     PowerRequest far;
     far.test = PowerTest::BayesDeficit;
     far.delta = -2.5;
     far.target = 0.8;
     QTest::newRow("Bayesian deficit, target reached far out")
-        << int(PowerTest::BayesDeficit) << QStringList{"-2.5"} << "" << "0.8" << "0.05" << 0
-        << far;
+        << int(PowerTest::BayesDeficit) << QStringList{"-2.5"} << QString() << "0.8"
+        << "0.05" << 0 << far;
 }
 
 void TestPowerWindow::exactPowerIsTheCores()
@@ -193,8 +196,7 @@ void TestPowerWindow::exactPowerIsTheCores()
     auto* limit = qobject_cast<QLineSeries*>(f.Series("Limite"));
     QVERIFY(limit != nullptr);
     QCOMPARE(limit->at(0).y(), core.limit);
-    auto* mark = qobject_cast<QScatterSeries*>(
-        f.Series("Risposta"));
+    auto* mark = qobject_cast<QScatterSeries*>(f.Series("Risposta"));
     QVERIFY(mark != nullptr);
     const int n = expected.controls ? *expected.controls : core.needed->controls;
     QCOMPARE(mark->at(0), QPointF(n, *core.power));
@@ -226,28 +228,34 @@ void TestPowerWindow::refusedFieldIsNamed_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("alpha above 0.5")
-        << int(PowerTest::Deficit) << "txtAlpha" << "0.7"
+        << int(PowerTest::Deficit) << "txtAlpha"
+        << "0.7"
         << "Errore di input\r(  Alfa:  0.7  )\r\r"
            "Alfa deve avere un valore maggiore di 0 e non superiore a 0.5.";
     QTest::newRow("too few controls")
-        << int(PowerTest::Deficit) << "txtControls" << "2"
+        << int(PowerTest::Deficit) << "txtControls"
+        << "2"
         << QString::fromUtf8("Errore di input\r(  Numerosit\u00e0 dei controlli (N):  2  )\r\r"
                              "La numerosit\u00e0 dei controlli deve essere un numero intero da 3 "
                              "a 100000.");
     QTest::newRow("controls not whole")
-        << int(PowerTest::Deficit) << "txtControls" << "20.5"
+        << int(PowerTest::Deficit) << "txtControls"
+        << "20.5"
         << QString::fromUtf8("Errore di input\r(  Numerosit\u00e0 dei controlli (N):  20.5  )\r\r"
                              "La numerosit\u00e0 dei controlli deve essere un numero intero da 3 "
                              "a 100000.");
     QTest::newRow("correlation of 1")
-        << int(PowerTest::Unstandardized) << "txtCorrelation" << "1"
+        << int(PowerTest::Unstandardized) << "txtCorrelation"
+        << "1"
         << "Errore di input\r(  Correlazione tra X e Y nei controlli:  1  )\r\r"
            "La correlazione deve avere un valore compreso tra -1 e 1, estremi esclusi.";
     QTest::newRow("not a number: the worksheet's grammar")
-        << int(PowerTest::Deficit) << "txtDelta" << "2a"
+        << int(PowerTest::Deficit) << "txtDelta"
+        << "2a"
         << "Errore di input\r(  Scarto atteso (DS):  2a  )\r\rInserire solo dati numerici.";
     QTest::newRow("too few replicates")
-        << int(PowerTest::RevisedStandardized) << "txtReplicates" << "500"
+        << int(PowerTest::RevisedStandardized) << "txtReplicates"
+        << "500"
         << "Errore di input\r(  Repliche:  500  )\r\r"
            "Le repliche devono essere un numero intero da 1000 a 10000000.";
 }
