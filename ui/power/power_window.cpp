@@ -31,6 +31,8 @@
 #include "analysis/input_validation.h"
 #include "analysis/power_simulation.h"
 #include "analysis/power_text.h"
+#include "analysis/program_texts.h"
+#include "analysis/run_analysis.h"
 #include "analysis/user_feedback.h"
 #include "montecarlo/blocks.h"
 #include "ui/platform.h"
@@ -688,7 +690,11 @@ void PowerWindow::cmdCopyClick()
     QStringList lines;
     for (const std::string& line : PowerReportLines(*request_, *answer_, decimalSeparator_))
         lines.append(QString::fromStdString(line));
+    // The results window as an analysis leaves it: shown, with its caption.
     results_.ShowResultsWindow();
+    results_.SetResultsCaption(
+        QString::fromUtf8(ResultsCaptionPrefix.data(), qsizetype(ResultsCaptionPrefix.size()))
+        + QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())));
     results_.AppendResultLines(lines);
 }
 

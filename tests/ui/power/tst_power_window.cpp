@@ -295,6 +295,7 @@ void TestPowerWindow::copyAppendsTheReportLines()
              QStringList{" Potenza del test per il deficit (scarto atteso = -2,00 DS, N = 20, "
                          "alfa = 0,05, una coda) = 0,594 (limite con infiniti controlli = 0,639)"});
     QCOMPARE(f.results.shown, 1);
+    QVERIFY(f.results.caption.startsWith("Visualizzatore dei risultati: "));
     f.AskTarget("0.8");
     f.Click("cmdCalculate");
     f.Click("cmdCopy");
