@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "ui/desktop_font.h"
 #include "ui/replace_file.h"
 #include "ui/results/case_chart_panels.h"
 #include "ui/results/page_frame.h"
@@ -44,13 +45,16 @@ void DrawCasePage(QPainter& painter, const QRectF& body, const QFont& font,
 
     const QFontMetricsF metrics(font, painter.device());
     const QRectF area = body.adjusted(0, captionBox.height() + metrics.lineSpacing(), 0, 0);
+    // The charts' texts are in the desktop's font: at a larger one the picture is laid out
+    // larger alike, so it keeps its proportions (and its legends their room) on the page.
+    const qreal grow = DesktopFontScale(kChartDesignPixelSize);
     CaseChartPanels panels(computed, ChartTheme::Light);
-    panels.resize(kPictureWidth, kPictureHeight);
-    // The picture goes in as an image drawn at three times its layout size: the charts' legends
-    // are laid out reliably only when drawn on an image.
+    panels.resize(ScaledRect(QRect(0, 0, kPictureWidth, kPictureHeight), grow).size());
+    // The picture goes in as an image of three times the usual layout size: the charts'
+    // legends are laid out reliably only when drawn on an image.
     constexpr int kOversampling = 3;
-    QImage image(panels.size() * kOversampling, QImage::Format_RGB32);
-    image.setDevicePixelRatio(kOversampling);
+    QImage image(QSize(kPictureWidth, kPictureHeight) * kOversampling, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kOversampling / grow);
     image.fill(Qt::white);
     panels.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const qreal scale = std::min(area.width() / kPictureWidth, area.height() / kPictureHeight);

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include "tests/support/fake_platform.h"
 #include "ui/desktop_font.h"
 #include "ui/results/TemplateResults.h"
+#include "ui/results/case_chart_window.h"
 #include "ui/worksheet/TemplateForm.h"
 
 using peltaro::TfrmTemplate;
@@ -143,7 +146,42 @@ private slots:
         results.resize(results.size() + QSize(120, 90));
         QTRY_COMPARE(report->size(), before + QSize(120, 90));
     }
+
+    // The chart's texts are in the desktop's font: its window, drawn at 900 x 760 for 12-pixel
+    // text, opens larger alike (21/12) within the screen, so that its legends keep their room.
+    void largeFontGrowsTheChartWindowWithinTheScreen()
+    {
+        {
+            FakePlatform platform;
+            peltaro::TfrmCaseChart chart(platform, QStringLiteral("PELTARO"));
+            QCOMPARE(chart.size(), QSize(900, 760));
+        }
+        const DesktopFont large(16);
+        FakePlatform platform;
+        peltaro::TfrmCaseChart chart(platform, QStringLiteral("PELTARO"));
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(available, QSize(1920, 1200));
+        QCOMPARE(chart.size(), QSize(qRound(900 * 21 / 12.0), 1200));
+        QCOMPARE(chart.minimumSize(), QSize(qRound(560 * 21 / 12.0), qRound(480 * 21 / 12.0)));
+    }
 };
 
-QTEST_MAIN(TestDesktopFont)
+// The tests run on an offscreen screen of a desktop's size (the default one is 800 x 600),
+// so that a window's growth is not cut by the screen.
+int main(int argc, char* argv[])
+{
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920,
+                          "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+               < 0)
+        return 1;
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication application(argc, argv);
+    TestDesktopFont test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_desktop_font.moc"
