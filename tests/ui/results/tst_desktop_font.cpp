@@ -124,7 +124,7 @@ private slots:
         worksheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&worksheet));
         QCOMPARE(worksheet.size(), QSize(qRound(792 * 21 / 13.0), qRound(573 * 21 / 13.0)));
-        CheckCaptionsFit(worksheet, desktopPixels, 24);
+        CheckCaptionsFit(worksheet, desktopPixels, 25);  // with "Potenza..."
 
         // The note field grows over its neighbours by the same factor.
         auto* note = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
