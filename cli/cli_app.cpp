@@ -26,7 +26,6 @@
 #include "cli/power_command.h"
 #include "cli/value_text.h"
 #include "montecarlo/blocks.h"
-#include "stats/distrib.h"
 
 #ifndef PELTARO_VERSION
 #error "PELTARO_VERSION is defined by the build from the project's version"
@@ -103,7 +102,8 @@ Messages (a refused value, with the worksheet's own text, naming the row and
 the field; an argument error of the distributions library; "Too many steps")
 go to standard error, one line each, control characters shown as \xNN. A
 refused or failed case does not stop the others. Rows are computed on --jobs
-threads; the output is the same for any number of jobs. With -o FILE the
+threads (a single case uses them for its interval searches); the output is the
+same for any number of jobs. With -o FILE the
 output goes to a temporary file beside FILE that replaces FILE once complete.
 
 Exit status: 0 every case computed; 1 at least one case refused or not
@@ -372,15 +372,13 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     err << headerMessages.str();
 
-    // The library's argument messages format their bounds with the same separator. It is the
-    // library's one process-wide setting: set here, before any case runs on another thread.
-    distrib::SetDecimalSeparator(separator);
-
     const bool toFile = !outputPath.empty() && outputPath != "-";
     std::ostringstream fileContent;
     std::ostream& target = toFile ? static_cast<std::ostream&>(fileContent) : out;
-    // One case uses every job thread for its Monte Carlo runs; several share them out by rows.
+    // One case uses every job thread for its limit searches and its Monte Carlo runs; several
+    // share them out by rows, each case running its limit searches in turn.
     method.threads = cases.size() == 1 ? static_cast<int>(std::min(jobs, 16U)) : 1;
+    method.searchThreads = cases.size() == 1 ? SearchThreads{jobs} : kSequentialSearches;
     CaseWriter writer(format, choice, separator, target, err, method);
     std::vector<CaseOutcome> outcomes(cases.size());
     errno = 0;  // so that a failed write to standard output can say why

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "ui/desktop_font.h"
 #include "ui/worksheet/TemplateForm.h"
 #include "ui/worksheet/note_field.h"
 
@@ -100,8 +101,6 @@ void TfrmTemplate::BuildControls()
 {
     setFont(FormFont());
     setFixedSize(ClientWidth, ClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     DescripFld = new QPlainTextEdit(this);
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
@@ -223,6 +222,11 @@ void TfrmTemplate::BuildControls()
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
             &TfrmTemplate::cmdUndoClearClick);
 
+    // The power calculator, at the row's left end.
+    cmdPower = MakeButton(pan1, "cmdPower", "Po&tenza...");
+    cmdPower->setGeometry(8, buttonTop, UndoButtonWidth, ButtonHeight);
+    connect(cmdPower, &QPushButton::clicked, this, &TfrmTemplate::cmdPowerClick);
+
     cmdHelp = MakeButton(pan1, "cmdHelp", "Help with matrix...");
     cmdHelp->setGeometry(InnerWidth - ButtonWidth - 8, buttonTop, ButtonWidth, ButtonHeight);
     MakeDormant(cmdHelp);
@@ -263,6 +267,11 @@ void TfrmTemplate::BuildControls()
             &TfrmTemplate::ExitBtnClick);
 
     SetTabOrder();
+
+    // The controls above are placed for 13-pixel text; a larger desktop font grows the window.
+    memoComments->SetHeightScale(FitDesktopFont(this, FormFont().pixelSize()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmTemplate::SetTabOrder()
@@ -272,6 +281,7 @@ void TfrmTemplate::SetTabOrder()
                         memoComments, cmdCompute, btnclearData, ExitBtn,      cmdUndoClear};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    setTabOrder(cmdUndoClear, cmdPower);
 }
 
 }  // namespace peltaro
