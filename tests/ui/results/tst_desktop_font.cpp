@@ -1,7 +1,7 @@
 // The two windows at the desktop's font size: at the usual size they look as they were drawn;
 // at a 16-point desktop font the worksheet grows with its text, the report follows, and no
 // caption of either window is cut.
-#include <QtTest>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QApplication>
