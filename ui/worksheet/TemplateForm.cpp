@@ -30,6 +30,7 @@
 #include "ui/worksheet/background_run.h"
 #include "ui/worksheet/control_data_file.h"
 #include "ui/worksheet/note_field.h"
+#include "ui/worksheet/score_plausibility.h"
 #include "ui/worksheet/worksheet_layout.h"
 
 namespace peltaro {
@@ -138,6 +139,7 @@ void TfrmTemplate::FormCreate()
 
 void TfrmTemplate::ClearInputs()
 {
+    HideScoreNotice();
     for (QLineEdit* edit : inputs_)
         edit->clear();
 }
@@ -222,6 +224,7 @@ void TfrmTemplate::cmdUndoClearClick()
                 WriteControlDataFile(places.userFile, *kept.userFile);
             });
     });
+    CheckScorePlausibility();
     FormShow();
 }
 
@@ -241,6 +244,7 @@ void TfrmTemplate::cmdComputeClick()
     if (running_)
         return;
     EndUndoOffer();  // the run writes the data file anew
+    CheckScorePlausibility();  // told, not refused: the run goes on
     running_ = true;
     RunCommand(this, platform_, [this] {
         // The run computes on a thread of its own while this window keeps painting under the
@@ -492,6 +496,7 @@ void TfrmTemplate::txtInputKeyUp(int k)
 
 void TfrmTemplate::txtInputEdited(int k)
 {
+    HideScoreNotice();  // judged again when the user leaves the input
     QLineEdit* edit = Input(k);
     const QString text = edit->text();
     if (!text.contains(QLatin1Char(',')))
@@ -505,18 +510,47 @@ void TfrmTemplate::txtInputEdited(int k)
     edit->setCursorPosition(cursor);
 }
 
-void TfrmTemplate::ShowInputNotice(int k, const std::string& text)
+void TfrmTemplate::ShowInputNotice(int k, const std::string& text, bool untilEdited)
 {
     QStringList lines = QString::fromStdString(text).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     lblInputNotice->setText(lines.join(QLatin1Char('\n')));
-    // Beside the input's row, in the panel's free right-hand margin.
+    // Beside the input's row, in the panel's free right-hand margin. A score's notice, some
+    // lines long, moves up where it would not fit below the row's top, to end within the panel.
     const QRect row = Input(k)->geometry();
     const int left = row.right() + 1 + NoticeGap;
     const int width = Panel1->width() - left - NoticeGap;
-    lblInputNotice->setGeometry(left, row.top(), width, lblInputNotice->heightForWidth(width));
+    const int height = lblInputNotice->heightForWidth(width);
+    const int top = untilEdited
+                        ? std::max(0, std::min(row.top(), Panel1->height() - NoticeGap - height))
+                        : row.top();
+    lblInputNotice->setGeometry(left, top, width, height);
     lblInputNotice->show();
     lblInputNotice->raise();
-    noticeTimer_->start(NoticeMilliseconds);
+    scoreNoticeShown_ = untilEdited;
+    if (untilEdited)
+        noticeTimer_->stop();
+    else
+        noticeTimer_->start(NoticeMilliseconds);
+}
+
+void TfrmTemplate::CheckScorePlausibility()
+{
+    std::array<std::string, kInputSlots> texts;
+    for (int k = 1; k <= 8; ++k)
+        texts[static_cast<std::size_t>(k - 1)] = Input(k)->text().toStdString();
+    const std::vector<int> flagged = ImplausibleScoreInputs(texts);
+    if (flagged.empty())
+        HideScoreNotice();
+    else
+        ShowInputNotice(flagged.front(), ImplausibleScoreNotice(flagged).toStdString(), true);
+}
+
+void TfrmTemplate::HideScoreNotice()
+{
+    if (!scoreNoticeShown_)
+        return;
+    scoreNoticeShown_ = false;
+    lblInputNotice->hide();
 }
 
 // ---- Note field -------------------------------------------------------------------------

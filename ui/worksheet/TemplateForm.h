@@ -107,9 +107,14 @@ private:
     // of input k; the same two handlers serve all eight inputs.
     bool txtInputKeyPress(int k, QKeyEvent* event);
     void txtInputKeyUp(int k);
-    // Shows `text` (a '\r' is a line break) beside input k for a few seconds. Unlike a message
-    // box it never takes the keyboard: the keys typed after a refused one go on into the input.
-    void ShowInputNotice(int k, const std::string& text);
+    // Shows `text` (a '\r' is a line break) beside input k for a few seconds, or until the user
+    // edits an input when `untilEdited`. Unlike a message box it never takes the keyboard: the
+    // keys typed after a refused one go on into the input.
+    void ShowInputNotice(int k, const std::string& text, bool untilEdited = false);
+    // Tells, beside the score's input, of a patient's score so far from the control mean that a
+    // typing slip is likely; withdraws the notice when no score is such. Nothing is refused.
+    void CheckScorePlausibility();
+    void HideScoreNotice();
     // Any edit of input k by the user (typing, pasting, dropping): a comma in the text becomes
     // the point, the rule that typed commas meet in the keystroke filter.
     void txtInputEdited(int k);
@@ -156,6 +161,7 @@ private:
     QPushButton* cmdReturn = nullptr;
     QLabel* lblInputNotice = nullptr;
     QTimer* noticeTimer_ = nullptr;
+    bool scoreNoticeShown_ = false;  // the notice beside the inputs is CheckScorePlausibility's
     QPushButton* cmdUndoClear = nullptr;
     QTimer* undoTimer_ = nullptr;
 

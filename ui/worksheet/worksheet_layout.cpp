@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ui/desktop_font.h"
+#include "ui/help/help_menu.h"
 #include "ui/worksheet/TemplateForm.h"
 #include "ui/worksheet/note_field.h"
 
@@ -156,6 +157,7 @@ void TfrmTemplate::BuildControls()
         edit->setGeometry(RowsLeft + LabelWidth + EditGap, top, EditWidth, RowHeight);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, k] { txtInputEdited(k); });
+        connect(edit, &QLineEdit::editingFinished, this, &TfrmTemplate::CheckScorePlausibility);
         label->setBuddy(edit);
         inputs_[static_cast<std::size_t>(k - 1)] = edit;
     }
@@ -194,6 +196,7 @@ void TfrmTemplate::BuildControls()
     lblInputNotice->setAccessibleName(QStringLiteral("Avviso"));
     lblInputNotice->hide();
     noticeTimer_ = new QTimer(this);
+    noticeTimer_->setObjectName(QStringLiteral("noticeTimer"));
     noticeTimer_->setSingleShot(true);
     connect(noticeTimer_, &QTimer::timeout, lblInputNotice, &QLabel::hide);
 
@@ -209,6 +212,11 @@ void TfrmTemplate::BuildControls()
     ExitBtn = MakeButton(pan1, "ExitBtn", "&Esci");
     ExitBtn->setGeometry(buttonsLeft + 2 * (ButtonWidth + ButtonGap), buttonTop, ButtonWidth,
                          ButtonHeight);
+    // The "?" menu: the worksheet has no menu bar, so a button at the row's left end opens it.
+    QPushButton* helpMenuButton = MakeButton(pan1, "cmdHelpMenu", "&?");
+    helpMenuButton->setMenu(MakeHelpMenu(this));
+    helpMenuButton->setGeometry(8, buttonTop, HelpMenuButtonWidth, ButtonHeight);
+    helpMenuButton->setFocusPolicy(Qt::ClickFocus);  // reached by its mnemonic, outside the Tab order
     // "Annulla", offered for a few seconds after "Cancella Dati", at the row's right end.
     cmdUndoClear = MakeButton(pan1, "cmdUndoClear", "&Annulla");
     cmdUndoClear->setGeometry(InnerWidth - UndoButtonWidth - 8, buttonTop, UndoButtonWidth,
@@ -254,6 +262,15 @@ void TfrmTemplate::BuildControls()
     connect(memoComments, &NoteField::exited, this, &TfrmTemplate::memoCommentsExit);
 
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
+    // "Calcola" is the default button: Enter in any input runs it. Alt+1 ... Alt+8 put the
+    // focus into input 1 ... 8, its text selected.
+    cmdCompute->setDefault(true);
+    for (int k = 1; k <= 8; ++k) {
+        connect(Input(k), &QLineEdit::returnPressed, cmdCompute, &QPushButton::click);
+        const auto digit = static_cast<Qt::Key>(Qt::Key_0 + k);
+        connect(new QShortcut(QKeySequence(Qt::ALT | digit), this), &QShortcut::activated, this,
+                [this, k] { FocusAndSelect(k); });
+    }
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
     // Ctrl+Q, the quit keys of the Linux desktops, is "Esci" (the platform's own list may be

@@ -37,6 +37,7 @@ inline constexpr int ButtonWidth = 150;
 inline constexpr int ButtonHeight = 34;
 inline constexpr int ButtonGap = 40;
 inline constexpr int UndoButtonWidth = 100;  // "Annulla", right of "Esci"
+inline constexpr int HelpMenuButtonWidth = 48;  // "?", at the left end of the button row
 inline constexpr int NoticeGap = 6;  // between an input and the notice beside it
 
 // A description longer than this gets a vertical scroll bar.
