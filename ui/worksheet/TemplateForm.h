@@ -34,6 +34,7 @@ namespace peltaro {
 
 class NoteField;
 class Platform;
+class PowerWindow;
 class ResultsWindowPort;
 
 class TfrmTemplate final : public QWidget, private RunHost {
@@ -78,6 +79,8 @@ public:
     void cmdUndoClearClick();
     void ExitBtnClick();
     void DescripFldChange();
+    // "Potenza...": the planning calculator, a window of its own beside the worksheet.
+    void cmdPowerClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +167,8 @@ private:
     bool scoreNoticeShown_ = false;  // the notice beside the inputs is CheckScorePlausibility's
     QPushButton* cmdUndoClear = nullptr;
     QTimer* undoTimer_ = nullptr;
+    QPushButton* cmdPower = nullptr;
+    PowerWindow* power_ = nullptr;  // made on first use
 
     // What "Cancella Dati" took away, while it can be given back.
     struct ClearedData {

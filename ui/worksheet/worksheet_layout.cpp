@@ -203,7 +203,13 @@ void TfrmTemplate::BuildControls()
     pan1 = MakePanel(this, "pan1", QFrame::Sunken);
     pan1->setGeometry(Margin, ButtonPanelTop, InnerWidth, ButtonPanelHeight);
     const int buttonTop = (ButtonPanelHeight - ButtonHeight) / 2;
-    const int buttonsLeft = (InnerWidth - 3 * ButtonWidth - 2 * ButtonGap) / 2;
+    // Along the row: "Potenza..." at the left end; "Calcola", "Cancella Dati" and "Esci" in the
+    // middle of what is left; "Annulla" (while offered) and the "?" menu at the right end.
+    const int helpMenuLeft = InnerWidth - 8 - HelpMenuButtonWidth;
+    const int undoLeft = helpMenuLeft - 8 - UndoButtonWidth;
+    const int middleLeft = 8 + UndoButtonWidth;
+    const int buttonsLeft =
+        middleLeft + (undoLeft - middleLeft - 3 * ButtonWidth - 2 * ButtonGap) / 2;
     cmdCompute = MakeButton(pan1, "cmdCompute", "&Calcola");
     cmdCompute->setGeometry(buttonsLeft, buttonTop, ButtonWidth, ButtonHeight);
     btnclearData = MakeButton(pan1, "btnclearData", "Cancella &Dati");
@@ -212,15 +218,15 @@ void TfrmTemplate::BuildControls()
     ExitBtn = MakeButton(pan1, "ExitBtn", "&Esci");
     ExitBtn->setGeometry(buttonsLeft + 2 * (ButtonWidth + ButtonGap), buttonTop, ButtonWidth,
                          ButtonHeight);
-    // The "?" menu: the worksheet has no menu bar, so a button at the row's left end opens it.
+    // The "?" menu: the worksheet has no menu bar, so a button opens it. Its mnemonic reaches
+    // it; it stays out of the Tab order.
     QPushButton* helpMenuButton = MakeButton(pan1, "cmdHelpMenu", "&?");
     helpMenuButton->setMenu(MakeHelpMenu(this));
-    helpMenuButton->setGeometry(8, buttonTop, HelpMenuButtonWidth, ButtonHeight);
-    helpMenuButton->setFocusPolicy(Qt::ClickFocus);  // reached by its mnemonic, outside the Tab order
-    // "Annulla", offered for a few seconds after "Cancella Dati", at the row's right end.
+    helpMenuButton->setGeometry(helpMenuLeft, buttonTop, HelpMenuButtonWidth, ButtonHeight);
+    helpMenuButton->setFocusPolicy(Qt::ClickFocus);
+    // "Annulla", offered for a few seconds after "Cancella Dati".
     cmdUndoClear = MakeButton(pan1, "cmdUndoClear", "&Annulla");
-    cmdUndoClear->setGeometry(InnerWidth - UndoButtonWidth - 8, buttonTop, UndoButtonWidth,
-                              ButtonHeight);
+    cmdUndoClear->setGeometry(undoLeft, buttonTop, UndoButtonWidth, ButtonHeight);
     cmdUndoClear->hide();
     undoTimer_ = new QTimer(this);
     undoTimer_->setSingleShot(true);
@@ -229,6 +235,11 @@ void TfrmTemplate::BuildControls()
     // Ctrl+Z where no input or note has the focus (on a button).
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
             &TfrmTemplate::cmdUndoClearClick);
+
+    // The power calculator, at the row's left end.
+    cmdPower = MakeButton(pan1, "cmdPower", "Po&tenza...");
+    cmdPower->setGeometry(8, buttonTop, UndoButtonWidth, ButtonHeight);
+    connect(cmdPower, &QPushButton::clicked, this, &TfrmTemplate::cmdPowerClick);
 
     cmdHelp = MakeButton(pan1, "cmdHelp", "Help with matrix...");
     cmdHelp->setGeometry(InnerWidth - ButtonWidth - 8, buttonTop, ButtonWidth, ButtonHeight);
@@ -293,6 +304,7 @@ void TfrmTemplate::SetTabOrder()
                         memoComments, cmdCompute, btnclearData, ExitBtn,      cmdUndoClear};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    setTabOrder(cmdUndoClear, cmdPower);
 }
 
 }  // namespace peltaro

@@ -33,11 +33,11 @@ inline constexpr int FirstRowTop = 72;
 inline constexpr int RowPitch = 32;
 inline constexpr int ButtonPanelTop = Panel1Top + Panel1Height + 8;
 inline constexpr int ButtonPanelHeight = ClientHeight - ButtonPanelTop - 8;
-inline constexpr int ButtonWidth = 150;
+inline constexpr int ButtonWidth = 130;
 inline constexpr int ButtonHeight = 34;
-inline constexpr int ButtonGap = 40;
+inline constexpr int ButtonGap = 30;
 inline constexpr int UndoButtonWidth = 100;  // "Annulla", right of "Esci"
-inline constexpr int HelpMenuButtonWidth = 48;  // "?", at the left end of the button row
+inline constexpr int HelpMenuButtonWidth = 40;  // "?", at the right end of the button row
 inline constexpr int NoticeGap = 6;  // between an input and the notice beside it
 
 // A description longer than this gets a vertical scroll bar.

@@ -55,8 +55,17 @@ void TestHelpMenu::worksheetHasTheMenuOnItsButton()
     QCOMPARE(button->text(), QStringLiteral("&?"));
     QCOMPARE(button->menu(), f.Find<QMenu>("mnuHelp"));
     QCOMPARE(button->menu()->actions().at(0)->text(), QStringLiteral("&Informazioni su PELTARO..."));
-    // Within the button row, clear of "Calcola".
-    QVERIFY(button->geometry().right() < f.Find<QPushButton>("cmdCompute")->geometry().left());
+    // The row's buttons side by side, none over another, all within the row.
+    QList<QWidget*> row;
+    for (const char* name : {"cmdPower", "cmdCompute", "btnclearData", "ExitBtn", "cmdUndoClear",
+                             "cmdHelpMenu"})
+        row.append(f.Find<QWidget>(QLatin1String(name)));
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        QVERIFY(row[i]->geometry().right() < row[i]->parentWidget()->width());
+        if (i > 0)
+            QVERIFY2(row[i - 1]->geometry().right() < row[i]->geometry().left(),
+                     qPrintable(row[i]->objectName()));
+    }
     AboutBox* box = OpenAbout(*f.window);
     QVERIFY(box);
     QVERIFY(QTest::qWaitForWindowExposed(box));
