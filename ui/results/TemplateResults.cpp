@@ -180,6 +180,7 @@ void TfrmTemplateResults::CreateControls()
     connect(memoResults->document(), &QTextDocument::contentsChanged, this,
             &TfrmTemplateResults::EndUndoOffer);
 
+    AddResultsHelp(this);
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
     setTabOrder(cmdClearResults, cmdReturn);

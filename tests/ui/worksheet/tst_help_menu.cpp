@@ -54,7 +54,11 @@ void TestHelpMenu::worksheetHasTheMenuOnItsButton()
     QVERIFY(button && button->isVisible());
     QCOMPARE(button->text(), QStringLiteral("&?"));
     QCOMPARE(button->menu(), f.Find<QMenu>("mnuHelp"));
-    QCOMPARE(button->menu()->actions().at(0)->text(), QStringLiteral("&Informazioni su PELTARO..."));
+    QStringList items;
+    for (QAction* action : button->menu()->actions())
+        items.append(action->text());
+    QCOMPARE(items, (QStringList{QStringLiteral("&Manuale"), QString::fromUtf8("&Che cos'\u00e8?"),
+                                 QString(), QStringLiteral("&Informazioni su PELTARO...")}));
     // The row's buttons side by side, none over another, all within the row.
     QList<QWidget*> row;
     for (const char* name : {"cmdPower", "cmdCompute", "btnclearData", "ExitBtn", "cmdUndoClear",
