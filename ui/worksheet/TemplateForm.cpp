@@ -152,10 +152,11 @@ void TfrmTemplate::BuildMethodChoice()
         previous = field;
     }
     setTabOrder(previous, memoComments);
-    connect(methodChoice, &MethodChoice::keyRefused, this, [this](QLineEdit* field, const QString& text) {
-        platform_.beep();
-        ShowFieldNotice(field, text.toStdString());
-    });
+    connect(methodChoice, &MethodChoice::keyRefused, this,
+            [this](QLineEdit* field, const QString& text) {
+                platform_.beep();
+                ShowFieldNotice(field, text.toStdString());
+            });
     connect(methodChoice, &MethodChoice::interruptClicked, this, [this] { interruptRun_ = true; });
     methodChoice->LoadSettings();
 }
@@ -582,7 +583,8 @@ void TfrmTemplate::ShowFieldNotice(QWidget* field, const std::string& text)
     // input rows, no wider than that margin is, for a field of the method's column).
     const QRect row(field->mapTo(Panel1, QPoint()), field->size());
     const int left = row.right() + 1 + NoticeGap;
-    const int margin = Panel1->width() - (RowsLeft + LabelWidth + EditGap + EditWidth) - 2 * NoticeGap;
+    const int margin =
+        Panel1->width() - (RowsLeft + LabelWidth + EditGap + EditWidth) - 2 * NoticeGap;
     const int width = std::min(Panel1->width() - left - NoticeGap, std::max(margin, 180));
     lblInputNotice->setGeometry(left, row.top(), width, lblInputNotice->heightForWidth(width));
     lblInputNotice->show();

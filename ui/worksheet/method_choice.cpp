@@ -60,7 +60,8 @@ std::optional<std::uint64_t> WholeNumber(const QString& text)
 std::optional<std::int64_t> IterationsOf(const QString& text)
 {
     const std::optional<std::uint64_t> value = WholeNumber(text);
-    if (!value || *value < std::uint64_t(kFewestIterations) || *value > std::uint64_t(kMostIterations))
+    if (!value || *value < std::uint64_t(kFewestIterations)
+        || *value > std::uint64_t(kMostIterations))
         return std::nullopt;
     return static_cast<std::int64_t>(*value);
 }
@@ -236,9 +237,10 @@ void MethodChoice::SaveChoice(const QString& key, const QString& value) const
 void MethodChoice::MethodChanged()
 {
     const bool bayesian = Method() == AnalysisMethod::Bayesian;
-    for (QWidget* widget : {static_cast<QWidget*>(lblIterations), static_cast<QWidget*>(txtIterations),
-                            static_cast<QWidget*>(lblSeed), static_cast<QWidget*>(txtSeed),
-                            static_cast<QWidget*>(lblPrior), static_cast<QWidget*>(cboPrior)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(lblIterations), static_cast<QWidget*>(txtIterations),
+          static_cast<QWidget*>(lblSeed), static_cast<QWidget*>(txtSeed),
+          static_cast<QWidget*>(lblPrior), static_cast<QWidget*>(cboPrior)})
         widget->setEnabled(bayesian);
     // With the frequentist method the Tab key passes the column by (Alt+T or a click reaches
     // the choice), so the worksheet's keyboard route stays that of the frequentist tests alone;
@@ -246,7 +248,10 @@ void MethodChoice::MethodChanged()
     cboMethod->setFocusPolicy(bayesian ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-QList<QWidget*> MethodChoice::Fields() const { return {cboMethod, txtIterations, txtSeed, cboPrior}; }
+QList<QWidget*> MethodChoice::Fields() const
+{
+    return {cboMethod, txtIterations, txtSeed, cboPrior};
+}
 
 bool MethodChoice::eventFilter(QObject* watched, QEvent* event)
 {
@@ -294,7 +299,8 @@ void MethodChoice::ShowProgress()
         barProgress->show();
         cmdInterrupt->show();
     }
-    const double fraction = double(done_->load(std::memory_order_relaxed)) / double(totalIterations_);
+    const double fraction =
+        double(done_->load(std::memory_order_relaxed)) / double(totalIterations_);
     barProgress->setValue(int(1000 * std::min(fraction, 1.0)));
 }
 

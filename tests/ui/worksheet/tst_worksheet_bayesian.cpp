@@ -226,10 +226,15 @@ void TestWorksheetBayesian::badIterationsOrSeedIsRefusedNamingTheField_data()
         << "" << "1" << "txtIterations"
         << "Errore di input\r\r(  Iterazioni:  )\r\rI dati non sono stati inseriti in questo "
            "campo.";
-    QTest::newRow("iterations 9999") << "9999" << "1" << "txtIterations"
-                                     << "Errore di input\r(  Iterazioni:  9999  )\r" + fewIterations;
+    QTest::newRow("iterations 9999")
+        << "9999"
+        << "1"
+        << "txtIterations"
+        << "Errore di input\r(  Iterazioni:  9999  )\r" + fewIterations;
     QTest::newRow("iterations 10000001")
-        << "10000001" << "1" << "txtIterations"
+        << "10000001"
+        << "1"
+        << "txtIterations"
         << "Errore di input\r(  Iterazioni:  10000001  )\r" + fewIterations;
     QTest::newRow("iterations pasted 1e6")
         << "1e6" << "1" << "txtIterations"
@@ -333,7 +338,8 @@ void TestWorksheetBayesian::longRunIsInterruptedWithoutReport()
     poll.stop();
 
     QVERIFY(interrupted);
-    QVERIFY2(progressShown >= 0 && progressShown < 1000, qPrintable(QString::number(progressShown)));
+    QVERIFY2(progressShown >= 0 && progressShown < 1000,
+             qPrintable(QString::number(progressShown)));
     QCOMPARE(cursor, Qt::WaitCursor);
     QVERIFY2(f.platform.warnings.isEmpty() && f.platform.errors.isEmpty(),
              qPrintable((f.platform.warnings + f.platform.errors).join('|')));
