@@ -267,6 +267,16 @@ Real SearchQuantile(const tNon_central_t_distribution& distribution, Real p, Ser
                     *side = *watched < nextLo ? -1 : 1;
                     return x;
                 }
+                // The stopped search raises nothing (it serves quiet searches only): a Density
+                // certainly at most |2 f| / (hi - lo) makes this pass a bisection, as above.
+                const Real excess2 = std::fabs(2.0L * f);
+                const Real limit = excess2 / (nextHi - nextLo) * (1.0L - 0x1p-60L);
+                if (!((nextHi - nextLo) * limit > excess2) && d.DensityCertainlyAtMost(x, limit)) {
+                    lo = nextLo;
+                    hi = nextHi;
+                    x = (lo + hi) / 2.0L;
+                    continue;
+                }
             }
             density = d.Density(x);
         }

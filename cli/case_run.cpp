@@ -44,8 +44,7 @@ CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSepar
             outcome.reason = reading.Refusal;
             return outcome;
         }
-        // The jobs already keep the cores busy: each analysis runs its limit searches in turn.
-        outcome.result = ComputeAnalysis(reading.Record, choice, feedback, kSequentialSearches);
+        outcome.result = ComputeAnalysis(reading.Record, choice, feedback, method.searchThreads);
         if (method.method == AnalysisMethod::Bayesian) {
             montecarlo::RunControl control;
             control.threads = method.threads;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/bayesian_records.h"
+#include "analysis/noncentrality_searches.h"
 #include "analysis/records.h"
 
 namespace peltaro::cli {
@@ -43,6 +44,8 @@ struct MethodOptions {
     AnalysisMethod method = AnalysisMethod::Frequentist;
     BayesSettings settings;
     int threads = 1;  // Monte Carlo threads of one case; the output does not depend on them
+    // Threads of the limit searches of one case; the output does not depend on them either.
+    SearchThreads searchThreads = kSequentialSearches;
 };
 
 // The frequentist analysis, then with the Bayesian method the Bayesian tests. A case that the

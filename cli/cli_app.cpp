@@ -103,7 +103,8 @@ Messages (a refused value, with the worksheet's own text, naming the row and
 the field; an argument error of the distributions library; "Too many steps")
 go to standard error, one line each, control characters shown as \xNN. A
 refused or failed case does not stop the others. Rows are computed on --jobs
-threads; the output is the same for any number of jobs. With -o FILE the
+threads (a single case uses them for its interval searches); the output is the
+same for any number of jobs. With -o FILE the
 output goes to a temporary file beside FILE that replaces FILE once complete.
 
 Exit status: 0 every case computed; 1 at least one case refused or not
@@ -379,8 +380,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     const bool toFile = !outputPath.empty() && outputPath != "-";
     std::ostringstream fileContent;
     std::ostream& target = toFile ? static_cast<std::ostream&>(fileContent) : out;
-    // One case uses every job thread for its Monte Carlo runs; several share them out by rows.
+    // One case uses every job thread for its limit searches and its Monte Carlo runs; several
+    // share them out by rows, each case running its limit searches in turn.
     method.threads = cases.size() == 1 ? static_cast<int>(std::min(jobs, 16U)) : 1;
+    method.searchThreads = cases.size() == 1 ? SearchThreads{jobs} : kSequentialSearches;
     CaseWriter writer(format, choice, separator, target, err, method);
     std::vector<CaseOutcome> outcomes(cases.size());
     errno = 0;  // so that a failed write to standard output can say why

@@ -12,6 +12,15 @@ class QWidget;
 
 namespace peltaro {
 
+// Text for the printer: `text` in `font`, every page under the heading's title and date line
+// with "Pagina n di m" at its foot (bare pages when the heading is empty).
+struct PrintedText {
+    QString text;
+    QFont font;
+    QString title;
+    QString dateLine;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -32,13 +41,13 @@ public:
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& proposal,
                                                 const QString& filter) = 0;
     virtual void beep() = 0;
-    // Prints plain text on the default printer in `font`, without a dialog. Throws
-    // std::runtime_error with the failure's text when printing is impossible.
-    virtual void printText(const QString& text, const QFont& font) = 0;
-    // Shows the system's print dialog and, when the user confirms it, prints plain text in
-    // `font` on the printer and with the settings chosen there. False when the user cancels.
-    // Throws std::runtime_error with the failure's text when printing fails.
-    virtual bool printTextWithDialog(QWidget* parent, const QString& text, const QFont& font) = 0;
+    // Prints the text on the default printer, without a dialog. Throws std::runtime_error with
+    // the failure's text when printing is impossible.
+    virtual void printText(const PrintedText& job) = 0;
+    // Shows the system's print dialog and, when the user confirms it, prints the text on the
+    // printer and with the settings chosen there. False when the user cancels. Throws
+    // std::runtime_error with the failure's text when printing fails.
+    virtual bool printTextWithDialog(QWidget* parent, const PrintedText& job) = 0;
     // Ends the program: the message loop ends and the windows close.
     virtual void quit() = 0;
 };

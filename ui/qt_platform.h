@@ -17,8 +17,8 @@ public:
     std::optional<QString> saveFileName(QWidget* parent, const QString& proposal,
                                         const QString& filter) override;
     void beep() override;
-    void printText(const QString& text, const QFont& font) override;
-    bool printTextWithDialog(QWidget* parent, const QString& text, const QFont& font) override;
+    void printText(const PrintedText& job) override;
+    bool printTextWithDialog(QWidget* parent, const PrintedText& job) override;
     void quit() override;
 
 private:

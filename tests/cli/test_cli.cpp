@@ -412,6 +412,24 @@ TEST(PeltaroCli, JobsChangeNoByteOfTheOutput)
     }
 }
 
+// A single case runs its limit searches on the job threads: the same bytes as one after the
+// other, for both discrepancy tests (patient X 30 standard deviations out, so that the searches
+// of X and of the difference are large enough to be shared out).
+TEST(PeltaroCli, OneCaseSharesItsSearchesOutWithoutChangingAByte)
+{
+    for (const char* test : {"rsdt", "udt"}) {
+        SCOPED_TRACE(test);
+        const std::vector<std::string> values = {"100", "15", "98", "12", "0.6", "20", "-350", "95"};
+        const CliRun one = RunTool(Args({"--test", test, "--jobs", "1"}, values));
+        const CliRun many = RunTool(Args({"--test", test, "--jobs", "3"}, values));
+        EXPECT_EQ(one.status, 0);
+        EXPECT_EQ(many.status, 0);
+        EXPECT_EQ(many.out, one.out);
+        EXPECT_EQ(many.err, one.err);
+        EXPECT_NE(one.out.find("95% CI"), std::string::npos);
+    }
+}
+
 TEST(PeltaroCli, HelpDescribesColumnsNotesAndExitStatuses)
 {
     const CliRun run = RunTool({"--help"});

@@ -18,10 +18,8 @@
 
 namespace peltaro::testing {
 
-struct PrintJob {
-    QString text;
-    QFont font;
-};
+// A print job as the window handed it over: text, font and page heading.
+using PrintJob = PrintedText;
 
 class FakePlatform final : public Platform {
 public:
@@ -69,13 +67,13 @@ public:
         return answer;
     }
     void beep() override { beeps++; }
-    void printText(const QString& text, const QFont& font) override
+    void printText(const PrintedText& job) override
     {
         if (printFailure)
             throw std::runtime_error(printFailure->toStdString());
-        printJobs.push_back({text, font});
+        printJobs.push_back(job);
     }
-    bool printTextWithDialog(QWidget*, const QString& text, const QFont& font) override
+    bool printTextWithDialog(QWidget*, const PrintedText& job) override
     {
         printDialogs++;
         if (printDialogAnswers.empty()) {
@@ -86,7 +84,7 @@ public:
         printDialogAnswers.pop_front();
         if (!confirmed)
             return false;
-        printText(text, font);
+        printText(job);
         return true;
     }
     void quit() override { quitRequests++; }

@@ -1,5 +1,7 @@
 #include "ui/results/TemplateResults.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -21,8 +23,10 @@
 #include <QTextDocument>
 
 #include "analysis/program_texts.h"
+#include "ui/desktop_font.h"
 #include "ui/error_texts.h"
 #include "ui/results/case_chart_window.h"
+#include "ui/results/page_frame.h"
 #include "ui/results/results_file.h"
 #include "ui/results/results_pdf.h"
 
@@ -36,6 +40,8 @@ constexpr int kTextWidth = 749;
 constexpr int kTextHeight = 452;
 constexpr int kTextPanelHeight = 472;
 constexpr int kPrintPointSize = 8;
+constexpr int kDesignPixelSize = 13;  // the text size the window's sizes are drawn for
+constexpr int kReportPixelSize = 12;  // the report's text at that size
 
 // A text document separates its blocks with U+2029 and keeps U+2028 for a line break inside a
 // block; the results text and its file know only '\n'.
@@ -99,8 +105,11 @@ void TfrmTemplateResults::CreateControls()
     textLayout->addWidget(memoResults);
     QFont fixedPitch(QStringLiteral("Courier New"));
     fixedPitch.setStyleHint(QFont::TypeWriter);
-    fixedPitch.setPixelSize(12);
-    memoResults->setFont(fixedPitch);
+    // 12 pixels, or more at a desktop font larger than the 13 pixels the window is drawn for.
+    const qreal scale = DesktopFontScale(kDesignPixelSize);
+    fixedPitch.setPixelSize(kReportPixelSize);
+    memoResults->setFont(ScaledPixelFont(fixedPitch, scale,
+                                         static_cast<int>(std::lround(DesktopFontPixelSize()))));
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -192,13 +201,18 @@ void TfrmTemplateResults::CreateControls()
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdExitClick);
 
-    // At first the client area's size plus the menu bar above it, or what the captions need at a
-    // larger font; the user may resize it.
-    resize(QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height())
-               .expandedTo(minimumSizeHint()));
-    if (const QScreen* screen = QApplication::primaryScreen())
+    // At first the client area's size (grown with a larger desktop font) plus the menu bar above
+    // it, or what the captions need, within the screen; the user may resize it.
+    QSize initial = ScaledRect(QRect(0, 0, kClientWidth, kClientHeight), scale).size();
+    initial = QSize(initial.width(), initial.height() + menuBar()->sizeHint().height())
+                  .expandedTo(minimumSizeHint());
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        resize(initial.boundedTo(screen->availableGeometry().size()));
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
+    } else {
+        resize(initial);
+    }
 
     // The first time the window opens the focus is on "Ritorna al foglio di lavoro"; the window
     // remembers its focus widget while hidden, so later it opens where the focus was last.
@@ -435,11 +449,19 @@ void TfrmTemplateResults::cmdExitClick()
         platform_.quit();
 }
 
+PrintedText TfrmTemplateResults::PrintJob(const QString& text) const
+{
+    // The heading of the PDF export, with the time of printing.
+    return {text + QLatin1Char('\n'), PrintFont(),
+            QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())),
+            PrintTimeText(QDateTime::currentDateTime())};
+}
+
 bool TfrmTemplateResults::PrintText(const QString& text)
 {
     bool printed = false;
     RunCommand(this, platform_, [&] {
-        platform_.printText(text + QLatin1Char('\n'), PrintFont());
+        platform_.printText(PrintJob(text));
         printed = true;
     });
     return printed;
@@ -466,7 +488,7 @@ void TfrmTemplateResults::mnuPrintDialogClick()
 {
     RunCommand(this, platform_, [this] {
         // The whole text on paper counts as kept, as with "Stampa tutto".
-        if (platform_.printTextWithDialog(this, ResultsText() + QLatin1Char('\n'), PrintFont()))
+        if (platform_.printTextWithDialog(this, PrintJob(ResultsText())))
             memoResults->document()->setModified(false);
     });
 }

@@ -77,6 +77,8 @@ protected:
 
 private:
     void CreateControls();
+    // The print job of `text`: in the printing font, under the program's title and the time.
+    PrintedText PrintJob(const QString& text) const;
     // Prints the text; true when it went to the printer.
     bool PrintText(const QString& text);
     // Asks for a file and writes the whole text; true when the file was written.

@@ -15,6 +15,10 @@ namespace peltaro {
 
 enum class ChartTheme { Light, Dark };
 
+// The desktop font size (pixels) for which the pictures' sizes are drawn; their texts are in the
+// desktop's font, so a larger one needs a larger picture.
+inline constexpr int kChartDesignPixelSize = 12;
+
 // Dark when the application's window colour is dark, so the charts follow the desktop's theme.
 ChartTheme ApplicationChartTheme();
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QShortcut>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/desktop_font.h"
 #include "ui/error_texts.h"
 #include "ui/results/case_chart_panels.h"
 #include "ui/results/chart_image_file.h"
@@ -35,8 +38,15 @@ TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QW
 {
     setObjectName(QStringLiteral("frmCaseChart"));
     setWindowTitle(QString::fromUtf8(kCaseChartCaptionPrefix) + programTitle);
-    setMinimumSize(560, 480);
-    resize(900, 760);
+    // Drawn for the usual 12-pixel desktop font; a larger one grows the window alike, so that
+    // the legends keep their room, within the screen.
+    const qreal scale = DesktopFontScale(kChartDesignPixelSize);
+    setMinimumSize(ScaledRect(QRect(0, 0, 560, 480), scale).size());
+    const QSize drawn(900, 760);
+    QSize initial = ScaledRect(QRect(QPoint(), drawn), scale).size();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        initial = initial.boundedTo(screen->availableGeometry().size()).expandedTo(drawn);
+    resize(initial);
 
     layout_ = new QVBoxLayout(this);
     cmdSaveImage = new QPushButton(QStringLiteral("Salva immagine..."), this);

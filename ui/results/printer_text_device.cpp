@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <QFontMetricsF>
 #include <QPrinter>
@@ -158,8 +160,8 @@ std::vector<TextPage> LayOutTextPages(const QString& text, const TextWidthFuncti
     return pages;
 }
 
-PrinterTextDevice::PrinterTextDevice(QPrinter& printer, const QFont& font)
-    : printer_(printer), font_(font)
+PrinterTextDevice::PrinterTextDevice(QPrinter& printer, const QFont& font, PageHeading heading)
+    : printer_(printer), font_(font), heading_(std::move(heading))
 {
 }
 
@@ -186,9 +188,15 @@ void PrinterTextDevice::Close()
     painter_.setPen(Qt::black);
     const QFontMetricsF metrics(painter_.font(), &printer_);
     const qreal lineHeight = metrics.lineSpacing();
+    const QRectF printable(0, 0, printer_.width(), printer_.height());
+    std::optional<PageFrame> frame;
+    if (!heading_.IsEmpty())
+        frame.emplace(painter_, printable, font_, heading_);
+    const QRectF body = frame ? frame->Body() : printable;
     TextPageGeometry geometry;
-    geometry.width = printer_.width();
-    geometry.linesPerPage = std::max(1, static_cast<int>(std::floor(printer_.height() / lineHeight)));
+    geometry.width = body.width();
+    geometry.linesPerPage = std::max(1, static_cast<int>(std::floor(body.height() / lineHeight)));
+    geometry.breakAtSpaces = frame.has_value();
 
     const auto pages = LayOutTextPages(
         text_, [&metrics](const QString& s) { return metrics.horizontalAdvance(s); }, geometry);
@@ -197,10 +205,14 @@ void PrinterTextDevice::Close()
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !printer_.newPage())
             throw std::runtime_error("La stampante non ha potuto iniziare una nuova pagina");
+        if (frame)
+            frame->Draw(static_cast<int>(p + 1), static_cast<int>(pages.size()));
         const TextPage& page = pages[p];
         for (qsizetype row = 0; row < page.size(); ++row) {
             if (!page.at(row).isEmpty())
-                painter_.drawText(QPointF(0, row * lineHeight + metrics.ascent()), page.at(row));
+                painter_.drawText(
+                    QPointF(body.left(), body.top() + row * lineHeight + metrics.ascent()),
+                    page.at(row));
         }
     }
     if (!painter_.end() || printer_.printerState() == QPrinter::Error)

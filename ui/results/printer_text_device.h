@@ -1,7 +1,9 @@
 // A plain-text output device on the printer: text goes down the page line by line from the
 // top-left corner of the printable area, a line too wide for the page is cut at the last
 // character that fits and goes on at the left edge of the next line, and a full page goes on
-// at the top of a new one.
+// at the top of a new one. With a page heading, every page carries the header and foot of the
+// PDF export (page_frame.h), the text goes between them, and long lines are broken at spaces
+// under their own indent, as in the PDF.
 //
 // The layout (LayOutTextPages) is a pure function of the text, a width measure and the page's
 // size in lines, so it is tested without a printer; PrinterTextDevice only paints its pages.
@@ -14,6 +16,8 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
+
+#include "ui/results/page_frame.h"
 
 class QPrinter;
 
@@ -55,11 +59,11 @@ std::vector<TextPage> LayOutTextPages(const QString& text, const TextWidthFuncti
 
 // The device on a QPrinter that the caller has set up (printer, resolution, no dialog).
 // Open starts the job, Write adds text, Close lays the text out in the device's font, paints
-// every page and ends the job, releasing it to the printer. Failures throw std::runtime_error;
-// a job that fails half way may be left incomplete.
+// every page (under `heading` unless it is empty) and ends the job, releasing it to the
+// printer. Failures throw std::runtime_error; a job that fails half way may be left incomplete.
 class PrinterTextDevice {
 public:
-    PrinterTextDevice(QPrinter& printer, const QFont& font);
+    PrinterTextDevice(QPrinter& printer, const QFont& font, PageHeading heading = {});
     ~PrinterTextDevice();
     PrinterTextDevice(const PrinterTextDevice&) = delete;
     PrinterTextDevice& operator=(const PrinterTextDevice&) = delete;
@@ -71,6 +75,7 @@ public:
 private:
     QPrinter& printer_;
     QFont font_;
+    PageHeading heading_;
     QPainter painter_;
     QString text_;
 };

@@ -82,7 +82,7 @@ void CheckQueueTakesJobs(const std::string& queue)
 
 }  // namespace
 
-void QtPlatform::printText(const QString& text, const QFont& font)
+void QtPlatform::printText(const PrintedText& job)
 {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull())
@@ -104,9 +104,9 @@ void QtPlatform::printText(const QString& text, const QFont& font)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(output.fileName());
         printer.setPageLayout(layout);
-        PrinterTextDevice device(printer, font);
+        PrinterTextDevice device(printer, job.font, {job.title, job.dateLine});
         device.Open();
-        device.Write(text);
+        device.Write(job.text);
         device.Close();
     }
     // The job is given no document name.
@@ -116,16 +116,16 @@ void QtPlatform::printText(const QString& text, const QFont& font)
                                  " ha rifiutato il lavoro: " + cupsLastErrorString());
 }
 
-bool QtPlatform::printTextWithDialog(QWidget* parent, const QString& text, const QFont& font)
+bool QtPlatform::printTextWithDialog(QWidget* parent, const PrintedText& job)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Stampa"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    PrinterTextDevice device(printer, font);
+    PrinterTextDevice device(printer, job.font, {job.title, job.dateLine});
     device.Open();
-    device.Write(text);
+    device.Write(job.text);
     device.Close();
     return true;
 }

@@ -13,8 +13,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "ui/desktop_font.h"
 #include "ui/replace_file.h"
 #include "ui/results/case_chart_panels.h"
+#include "ui/results/page_frame.h"
 #include "ui/results/printer_text_device.h"
 
 namespace peltaro {
@@ -28,53 +30,6 @@ constexpr int kPictureWidth = 900;
 constexpr int kPictureHeight = 1000;
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
-
-// The fixed parts of every page: the header (the title, the time under it, then a rule) and
-// the page number centred at the foot. Returns the rectangle left for the page's body.
-class PageFrame {
-public:
-    PageFrame(QPainter& painter, const QRectF& page, const QFont& font, QString title,
-              QString time)
-        : painter_(painter), page_(page), font_(font), title_(std::move(title)),
-          time_(std::move(time))
-    {
-        const QFontMetricsF metrics(font_, painter_.device());
-        lineHeight_ = metrics.lineSpacing();
-        body_ = page_.adjusted(0, 3 * lineHeight_, 0, -2 * lineHeight_);
-    }
-
-    QRectF Body() const { return body_; }
-    qreal LineHeight() const { return lineHeight_; }
-
-    void Draw(int page, int pages)
-    {
-        painter_.save();
-        painter_.setFont(font_);
-        painter_.setPen(Qt::black);
-        const QRectF headerLine(page_.left(), page_.top(), page_.width(), lineHeight_);
-        painter_.drawText(headerLine, Qt::AlignLeft | Qt::AlignVCenter, title_);
-        painter_.drawText(headerLine.translated(0, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter,
-                          time_);
-        const qreal ruleY = page_.top() + 2.4 * lineHeight_;
-        painter_.setPen(QPen(Qt::black, lineHeight_ / 20));
-        painter_.drawLine(QPointF(page_.left(), ruleY), QPointF(page_.right(), ruleY));
-        painter_.setPen(Qt::black);
-        const QRectF footLine(page_.left(), page_.bottom() - lineHeight_, page_.width(),
-                              lineHeight_);
-        painter_.drawText(footLine, Qt::AlignHCenter | Qt::AlignVCenter,
-                          PageNumberText(page, pages));
-        painter_.restore();
-    }
-
-private:
-    QPainter& painter_;
-    QRectF page_;
-    QFont font_;
-    QString title_;
-    QString time_;
-    qreal lineHeight_ = 0;
-    QRectF body_;
-};
 
 void DrawCasePage(QPainter& painter, const QRectF& body, const QFont& font,
                   const ComputedCase& computed)
@@ -90,13 +45,16 @@ void DrawCasePage(QPainter& painter, const QRectF& body, const QFont& font,
 
     const QFontMetricsF metrics(font, painter.device());
     const QRectF area = body.adjusted(0, captionBox.height() + metrics.lineSpacing(), 0, 0);
+    // The charts' texts are in the desktop's font: at a larger one the picture is laid out
+    // larger alike, so it keeps its proportions (and its legends their room) on the page.
+    const qreal grow = DesktopFontScale(kChartDesignPixelSize);
     CaseChartPanels panels(computed, ChartTheme::Light);
-    panels.resize(kPictureWidth, kPictureHeight);
-    // The picture goes in as an image drawn at three times its layout size: the charts' legends
-    // are laid out reliably only when drawn on an image.
+    panels.resize(ScaledRect(QRect(0, 0, kPictureWidth, kPictureHeight), grow).size());
+    // The picture goes in as an image of three times the usual layout size: the charts'
+    // legends are laid out reliably only when drawn on an image.
     constexpr int kOversampling = 3;
-    QImage image(panels.size() * kOversampling, QImage::Format_RGB32);
-    image.setDevicePixelRatio(kOversampling);
+    QImage image(QSize(kPictureWidth, kPictureHeight) * kOversampling, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kOversampling / grow);
     image.fill(Qt::white);
     panels.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const qreal scale = std::min(area.width() / kPictureWidth, area.height() / kPictureHeight);
@@ -111,11 +69,6 @@ QString ExportTimeText(const QDateTime& when)
 {
     return QStringLiteral("Esportato il %1 alle %2")
         .arg(when.toString(QStringLiteral("dd/MM/yyyy")), when.toString(QStringLiteral("HH:mm")));
-}
-
-QString PageNumberText(int page, int pages)
-{
-    return QStringLiteral("Pagina %1 di %2").arg(page).arg(pages);
 }
 
 void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
@@ -138,7 +91,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         // The painter's origin is the top-left corner inside the margins; width() and height()
         // are the size of that area in the writer's dots.
         PageFrame frame(painter, QRectF(0, 0, writer.width(), writer.height()), content.font,
-                        content.title, ExportTimeText(content.exportedAt));
+                        {content.title, ExportTimeText(content.exportedAt)});
         const QRectF body = frame.Body();
         const QFontMetricsF metrics(content.font, &writer);
         TextPageGeometry geometry;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "analysis/computed_case.h"
+#include "ui/results/page_frame.h"  // PageNumberText
 
 namespace peltaro {
 
@@ -24,8 +25,6 @@ struct ResultsPdfContent {
 
 // "Esportato il dd/MM/yyyy alle HH:mm", the header's second part.
 QString ExportTimeText(const QDateTime& when);
-// "Pagina n di m".
-QString PageNumberText(int page, int pages);
 
 // Writes the PDF to a temporary file beside `path` and renames it to `path` when complete.
 // Throws std::runtime_error with the platform's text when it cannot be written; an existing

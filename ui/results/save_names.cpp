@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 #include "ui/platform.h"
 
@@ -25,9 +26,33 @@ QString WithExtension(const QString& name, const QString& extension)
     return (name.endsWith(QLatin1Char('.')) ? name : name + QLatin1Char('.')) + extension;
 }
 
+namespace {
+
+// The program's own settings file, whichever program the windows run in.
+QSettings ProgramSettings()
+{
+    return QSettings(QStringLiteral("peltaro_it"), QStringLiteral("peltaro_it"));
+}
+
+constexpr char kSaveFolderKey[] = "files/lastFolder";
+
+}  // namespace
+
+SaveFolder::SaveFolder()
+    : folder_(ProgramSettings().value(QLatin1String(kSaveFolderKey)).toString())
+{
+}
+
+QString SaveFolder::Folder() const
+{
+    return !folder_.isEmpty() && QFileInfo(folder_).isDir() ? folder_ : QString();
+}
+
 void SaveFolder::Remember(const QString& fileName)
 {
-    folder = QFileInfo(fileName).absolutePath();
+    folder_ = QFileInfo(fileName).absolutePath();
+    QSettings settings = ProgramSettings();
+    settings.setValue(QLatin1String(kSaveFolderKey), folder_);
 }
 
 std::optional<QString> AskSaveFileName(QWidget* parent, Platform& platform, SaveFolder& folder,
@@ -35,7 +60,7 @@ std::optional<QString> AskSaveFileName(QWidget* parent, Platform& platform, Save
                                        const QString& filter)
 {
     const auto chosen = platform.saveFileName(
-        parent, DatedProposal(folder.folder, stem, extension, QDate::currentDate()), filter);
+        parent, DatedProposal(folder.Folder(), stem, extension, QDate::currentDate()), filter);
     if (!chosen)
         return std::nullopt;
     const QString fileName = WithExtension(*chosen, extension);

@@ -19,12 +19,19 @@ QString DatedProposal(const QString& folder, const QString& stem, const QString&
 // `name` with ".extension" added when its file name has no extension of its own.
 QString WithExtension(const QString& name, const QString& extension);
 
-// The folder of the last file saved or exported from the results or chart window in this
-// session: the next dialog of either opens there.
+// The folder of the last file saved or exported from the results or chart window: the next
+// dialog of either opens there, also after the program was started again (the folder is kept
+// in the user's settings, ~/.config/peltaro_it/peltaro_it.conf).
 struct SaveFolder {
-    QString folder;
-    // Remembers the folder of `fileName`.
+    // Starts from the folder kept in the settings, if any.
+    SaveFolder();
+    // Where the next dialog opens: the last folder while it still exists, else empty.
+    QString Folder() const;
+    // Remembers the folder of `fileName`, here and in the settings.
     void Remember(const QString& fileName);
+
+private:
+    QString folder_;
 };
 
 class Platform;

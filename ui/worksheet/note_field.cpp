@@ -1,6 +1,7 @@
 #include "ui/worksheet/note_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -76,7 +77,7 @@ void NoteField::keyReleaseEvent(QKeyEvent* event)
 
 void NoteField::SetHeight(int height)
 {
-    resize(width(), height);
+    resize(width(), static_cast<int>(std::lround(height * heightScale_)));
     raise();  // grows over the controls below, never under them
 }
 

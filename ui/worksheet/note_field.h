@@ -26,6 +26,8 @@ public:
     // Sets the height; the top edge stays, and the field lies over its neighbours.
     void Expand() { SetHeight(ExpandedHeight); }
     void Collapse() { SetHeight(CollapsedHeight); }
+    // The two heights grow with the worksheet at a large desktop font (by `factor`).
+    void SetHeightScale(qreal factor) { heightScale_ = factor; }
 
 signals:
     // The focus arrived or left by the user's doing: not by a switch of windows (a message box,
@@ -44,6 +46,7 @@ private:
     void LimitLength(int position, int charsAdded);
 
     bool limiting_ = false;
+    qreal heightScale_ = 1.0;
 };
 
 }  // namespace peltaro

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "ui/desktop_font.h"
 #include "ui/worksheet/TemplateForm.h"
 #include "ui/worksheet/note_field.h"
 
@@ -100,8 +101,6 @@ void TfrmTemplate::BuildControls()
 {
     setFont(FormFont());
     setFixedSize(ClientWidth, ClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     DescripFld = new QPlainTextEdit(this);
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
@@ -263,6 +262,11 @@ void TfrmTemplate::BuildControls()
             &TfrmTemplate::ExitBtnClick);
 
     SetTabOrder();
+
+    // The controls above are placed for 13-pixel text; a larger desktop font grows the window.
+    memoComments->SetHeightScale(FitDesktopFont(this, FormFont().pixelSize()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmTemplate::SetTabOrder()

@@ -128,7 +128,9 @@ private slots:
         font.setPixelSize(12);
         font.setPointSize(8);
         peltaro::QtPlatform platform(QStringLiteral("PELTARO"));
-        platform.printText(text + QLatin1Char('\n'), font);
+        const QString title = QStringLiteral("Titolo del programma");
+        const QString dateLine = QStringLiteral("Stampato il 17/12/2026 alle 10:30");
+        platform.printText({text + QLatin1Char('\n'), font, title, dateLine});
 
         // cups-pdf writes the file when the job has passed its filters; look for the new PDF
         // that holds this run's marker.
@@ -163,15 +165,16 @@ private slots:
                                                   QStringLiteral("-o")}))));
         QFile::remove(found);
 
-        // Every line with something on it, in order.
+        // The page's heading, every line with something on it in order, the page's number.
         QStringList rows;
         for (const QString& row : printed.split(QRegularExpression(QStringLiteral("[\n\f]"))))
             if (!row.trimmed().isEmpty())
                 rows << row.trimmed().simplified();
-        QStringList expected;
+        QStringList expected{title, dateLine};
         for (const QString& line : first + second)
             if (!line.trimmed().isEmpty())
                 expected << line.trimmed().simplified();
+        expected << QStringLiteral("Pagina 1 di 1");
         QCOMPARE(rows, expected);
     }
 
@@ -201,8 +204,8 @@ private slots:
                                                  QStringLiteral("-o"), queue});
         QString reported;
         try {
-            peltaro::QtPlatform(QStringLiteral("PELTARO")).printText(QStringLiteral("prova\n"),
-                                                                     QFont());
+            peltaro::QtPlatform(QStringLiteral("PELTARO"))
+                .printText({QStringLiteral("prova\n"), QFont(), QString(), QString()});
         } catch (const std::runtime_error& e) {
             reported = QString::fromUtf8(e.what());
         }

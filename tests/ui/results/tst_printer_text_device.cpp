@@ -51,7 +51,8 @@ int PageCount(const QString& pdf)
 }
 
 // Prints `text` through the device into a PDF file and returns the file's path.
-QString PrintToPdf(const QTemporaryDir& dir, const QString& text)
+QString PrintToPdf(const QTemporaryDir& dir, const QString& text,
+                   const peltaro::PageHeading& heading = {})
 {
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -60,7 +61,7 @@ QString PrintToPdf(const QTemporaryDir& dir, const QString& text)
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(8);
-    PrinterTextDevice device(printer, font);
+    PrinterTextDevice device(printer, font, heading);
     device.Open();
     device.Write(text);
     device.Close();
@@ -242,6 +243,62 @@ private slots:
         QCOMPARE(numbered, expected);
         QVERIFY2(longRows >= 2, qPrintable(QString::number(longRows)));
         QCOMPARE(xs, longLine);
+    }
+
+    // With a heading every page is headed as the PDF export's: the title, the date line, the
+    // text between them and "Pagina n di m" at the foot; a long line goes on by words under its
+    // indent.
+    void headedPagesCarryTitleDateAndPageNumbers()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QStringList lines;
+        for (int i = 1; i <= 150; ++i)
+            lines << QStringLiteral(" Riga %1 del rapporto").arg(i, 3, 10, QLatin1Char('0'));
+        QStringList words;
+        for (int i = 1; i <= 60; ++i)
+            words << QStringLiteral("parola%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString longLine = QStringLiteral("   ") + words.join(QLatin1Char(' '));
+        lines.insert(10, longLine);
+        const peltaro::PageHeading heading{QStringLiteral("Titolo del programma"),
+                                           QStringLiteral("Stampato il 17/12/2026 alle 10:30")};
+        const QString pdf = PrintToPdf(dir, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+                                       heading);
+
+        const int pages = PageCount(pdf);
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
+                                                                 QStringLiteral("-")});
+        QStringList pageTexts = text.split(QLatin1Char('\f'));
+        QCOMPARE(pageTexts.takeLast().trimmed(), QString());  // after the last form feed
+        QCOMPARE(pageTexts.size(), pages);
+        QStringList body;
+        for (int p = 0; p < pages; ++p) {
+            QStringList rows;
+            for (const QString& row : pageTexts[p].split(QLatin1Char('\n')))
+                if (!row.trimmed().isEmpty())
+                    rows << row;
+            QVERIFY(rows.size() > 3);
+            QCOMPARE(rows.takeFirst().trimmed(), heading.title);
+            QCOMPARE(rows.takeFirst().trimmed(), heading.dateLine);
+            QCOMPARE(rows.takeLast().trimmed(), QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(pages));
+            body += rows;
+        }
+        // The long line: whole words on every row, each row after the first under the indent of
+        // the first, and nothing lost.
+        QStringList wordRows;
+        for (const QString& row : body)
+            if (row.contains(QLatin1String("parola")))
+                wordRows << row;
+        QVERIFY2(wordRows.size() >= 2, qPrintable(wordRows.join('|')));
+        const qsizetype indent = wordRows.first().indexOf(QLatin1String("parola"));
+        QStringList printedWords;
+        for (const QString& row : wordRows) {
+            QCOMPARE(row.indexOf(QLatin1String("parola")), indent);
+            printedWords += row.simplified().split(QLatin1Char(' '));
+        }
+        QCOMPARE(printedWords, words);
+        QCOMPARE(body.size() - wordRows.size(), 150);
     }
 
     void emptyTextPrintsOneBlankPage()

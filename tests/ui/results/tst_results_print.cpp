@@ -6,7 +6,9 @@
 
 #include <QTextCursor>
 
+#include "analysis/program_texts.h"
 #include "results_fixture.h"
+#include "ui/results/page_frame.h"
 
 using namespace peltaro;
 using namespace peltaro::testing;
@@ -37,6 +39,33 @@ private slots:
         QCOMPARE(job.font.pointSize(), 8);
         QVERIFY(!job.font.bold() && !job.font.italic());
         QCOMPARE(platform.warnings, QStringList());
+    }
+
+    // Every print command heads its pages as the PDF export does: the program's title and the
+    // time of printing.
+    void printedPagesCarryTheTitleAndTheTime()
+    {
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        window.AppendResultLines({QStringLiteral("prima riga")});
+        window.ShowResultsWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Memo(window)->selectAll();
+        platform.printDialogAnswers = {true};
+        const QDateTime before = QDateTime::currentDateTime();
+        for (const char* command : {"mnuPrint", "mnuPrintSelection", "mnuPrintDialog"})
+            Trigger(window, command);
+        const QDateTime after = QDateTime::currentDateTime();
+
+        QCOMPARE(platform.printJobs.size(), std::size_t{3});
+        const QString title = QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size()));
+        for (const PrintJob& job : platform.printJobs) {
+            QCOMPARE(job.title, title);
+            QVERIFY2(job.dateLine == PrintTimeText(before) || job.dateLine == PrintTimeText(after),
+                     qPrintable(job.dateLine));
+        }
+        QCOMPARE(PrintTimeText(QDateTime(QDate(2026, 12, 7), QTime(9, 5))),
+                 QStringLiteral("Stampato il 07/12/2026 alle 09:05"));
     }
 
     void printAllOfAnEmptyAreaPrintsJustTheLineBreak()

@@ -4,6 +4,9 @@
 
 #include <QStyleHints>
 
+#include <memory>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -129,6 +132,41 @@ private slots:
         Click(window, "cmdSaveOutput");
         QCOMPARE(FileBytes(path), CrLfBytes(QStringList{QStringLiteral("breve")} + second));
         QCOMPARE(platform.errors, QStringList());
+    }
+
+    // The folder of the last save is kept in the user's settings: a window of the next session
+    // (another window object, as after a restart) proposes it, for the text and the PDF alike,
+    // until the folder is gone.
+    void nextSessionProposesTheLastFolderWhileItExists()
+    {
+        auto dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        const QString folder = dir->path();
+        {
+            FakePlatform platform;
+            TfrmTemplateResults window(platform);
+            window.AppendResultLines({QStringLiteral("uno")});
+            platform.saveAnswers.push_back(dir->filePath(QStringLiteral("esiti.txt")));
+            Click(window, "cmdSaveOutput");
+            QCOMPARE(platform.errors, QStringList());
+        }
+        {
+            FakePlatform platform;
+            TfrmTemplateResults window(platform);
+            window.AppendResultLines({QStringLiteral("due")});
+            platform.saveAnswers = {std::nullopt, std::nullopt};
+            Click(window, "cmdSaveOutput");
+            Trigger(window, "mnuExportPdf");
+            QCOMPARE(platform.saveProposals,
+                     (QStringList{QDir(folder).filePath(Dated(QStringLiteral("txt"))),
+                                  QDir(folder).filePath(Dated(QStringLiteral("pdf")))}));
+        }
+        dir.reset();  // the folder is removed
+        FakePlatform platform;
+        TfrmTemplateResults window(platform);
+        platform.saveAnswers = {std::nullopt};
+        Click(window, "cmdSaveOutput");
+        QCOMPARE(platform.saveProposals, QStringList{Dated(QStringLiteral("txt"))});
     }
 
     void cancelledSaveChangesNothing()
