@@ -1,6 +1,6 @@
 // The user's settings of the window program (choices kept between sessions, never the control
-// data, which have their own file): an INI file in the user's configuration folder, by default
-// ~/.config/peltaro_it/peltaro_it.ini.
+// data, which have their own file): a file of keys and values in the user's configuration folder,
+// by default ~/.config/peltaro_it/peltaro_it.conf.
 #pragma once
 
 #include <memory>

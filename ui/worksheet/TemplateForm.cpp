@@ -26,6 +26,7 @@
 #include "analysis/program_texts.h"
 #include "analysis/run_analysis.h"
 #include "montecarlo/blocks.h"
+#include "ui/desktop_font.h"
 #include "ui/error_texts.h"
 #include "ui/platform.h"
 #include "ui/results_window_port.h"
@@ -143,7 +144,11 @@ void TfrmTemplate::FormCreate()
 void TfrmTemplate::BuildMethodChoice()
 {
     methodChoice = new MethodChoice(Panel1);
-    methodChoice->setGeometry(8, FirstRowTop, MethodChoice::Width, MethodChoice::Height);
+    // Placed for 13-pixel text like the controls around it, and grown alike with a larger
+    // desktop font.
+    const qreal factor = FitDesktopFont(methodChoice, FormFont().pixelSize());
+    methodChoice->setGeometry(
+        ScaledRect(QRect(8, FirstRowTop, MethodChoice::Width, MethodChoice::Height), factor));
     // After the choice of test, before the note: a field that is disabled (all of them but the
     // method itself with the frequentist method) is passed over.
     QWidget* previous = RadioButton2;
@@ -583,8 +588,7 @@ void TfrmTemplate::ShowFieldNotice(QWidget* field, const std::string& text)
     // input rows, no wider than that margin is, for a field of the method's column).
     const QRect row(field->mapTo(Panel1, QPoint()), field->size());
     const int left = row.right() + 1 + NoticeGap;
-    const int margin =
-        Panel1->width() - (RowsLeft + LabelWidth + EditGap + EditWidth) - 2 * NoticeGap;
+    const int margin = Panel1->width() - (Input(1)->geometry().right() + 1) - 2 * NoticeGap;
     const int width = std::min(Panel1->width() - left - NoticeGap, std::max(margin, 180));
     lblInputNotice->setGeometry(left, row.top(), width, lblInputNotice->heightForWidth(width));
     lblInputNotice->show();
