@@ -29,6 +29,7 @@
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
 #include "ui/platform.h"
+#include "ui/power/power_window.h"
 #include "ui/results_window_port.h"
 #include "ui/worksheet/background_run.h"
 #include "ui/worksheet/control_data_file.h"
@@ -452,6 +453,15 @@ void TfrmTemplate::ExitBtnClick()
     }
     if (platform_.askYesNo(this, QString::fromUtf8(ExitQuestion)))
         platform_.quit();
+}
+
+void TfrmTemplate::cmdPowerClick()
+{
+    if (power_ == nullptr)
+        power_ = new PowerWindow(platform_, results_, decimalSeparator_, this);
+    power_->show();
+    power_->raise();
+    power_->activateWindow();
 }
 
 void TfrmTemplate::DescripFldChange()

@@ -37,6 +37,7 @@ namespace peltaro {
 class MethodChoice;
 class NoteField;
 class Platform;
+class PowerWindow;
 class ResultsWindowPort;
 
 class TfrmTemplate final : public QWidget, private RunHost {
@@ -82,6 +83,8 @@ public:
     void cmdUndoClearClick();
     void ExitBtnClick();
     void DescripFldChange();
+    // "Potenza...": the planning calculator, a window of its own beside the worksheet.
+    void cmdPowerClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -170,6 +173,8 @@ private:
     QPushButton* cmdUndoClear = nullptr;
     QTimer* undoTimer_ = nullptr;
     MethodChoice* methodChoice = nullptr;
+    QPushButton* cmdPower = nullptr;
+    PowerWindow* power_ = nullptr;  // made on first use
 
     // What "Cancella Dati" took away, while it can be given back.
     struct ClearedData {

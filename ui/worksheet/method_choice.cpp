@@ -101,7 +101,7 @@ MethodChoice::MethodChoice(QWidget* parent) : QWidget(parent)
     resize(Width, Height);
     constexpr int pitch = 48;  // a caption (18) over its field (24), and a gap
 
-    lblMethod = ColumnLabel(this, "lblMethod", "Me&todo:", 0);
+    lblMethod = ColumnLabel(this, "lblMethod", "Metod&o:", 0);
     lblMethod->setFont(worksheet_layout::BoldFont());
     cboMethod = new QComboBox(this);
     cboMethod->setObjectName(QStringLiteral("cboMethod"));
@@ -242,7 +242,7 @@ void MethodChoice::MethodChanged()
           static_cast<QWidget*>(lblSeed), static_cast<QWidget*>(txtSeed),
           static_cast<QWidget*>(lblPrior), static_cast<QWidget*>(cboPrior)})
         widget->setEnabled(bayesian);
-    // With the frequentist method the Tab key passes the column by (Alt+T or a click reaches
+    // With the frequentist method the Tab key passes the column by (Alt+O or a click reaches
     // the choice), so the worksheet's keyboard route stays that of the frequentist tests alone;
     // once the Bayesian method is chosen the Tab key visits the choice and its fields.
     cboMethod->setFocusPolicy(bayesian ? Qt::StrongFocus : Qt::ClickFocus);

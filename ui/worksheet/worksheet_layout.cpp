@@ -222,6 +222,11 @@ void TfrmTemplate::BuildControls()
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
             &TfrmTemplate::cmdUndoClearClick);
 
+    // The power calculator, at the row's left end.
+    cmdPower = MakeButton(pan1, "cmdPower", "Po&tenza...");
+    cmdPower->setGeometry(8, buttonTop, UndoButtonWidth, ButtonHeight);
+    connect(cmdPower, &QPushButton::clicked, this, &TfrmTemplate::cmdPowerClick);
+
     cmdHelp = MakeButton(pan1, "cmdHelp", "Help with matrix...");
     cmdHelp->setGeometry(InnerWidth - ButtonWidth - 8, buttonTop, ButtonWidth, ButtonHeight);
     MakeDormant(cmdHelp);
@@ -276,6 +281,7 @@ void TfrmTemplate::SetTabOrder()
                         memoComments, cmdCompute, btnclearData, ExitBtn,      cmdUndoClear};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    setTabOrder(cmdUndoClear, cmdPower);
 }
 
 }  // namespace peltaro

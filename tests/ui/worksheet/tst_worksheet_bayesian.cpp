@@ -93,9 +93,9 @@ void TestWorksheetBayesian::choiceOpensFrequentistWithBayesianFieldsDisabled()
     for (const char* label : {"lblMethod", "lblIterations", "lblSeed", "lblPrior"})
         QVERIFY2(f.Find<QLabel>(label) && f.Find<QLabel>(label)->buddy(), label);
 
-    // Alt+T reaches the choice; with the Bayesian method the Tab key visits its fields between
+    // Alt+O reaches the choice; with the Bayesian method the Tab key visits its fields between
     // the choice of test and the note.
-    QTest::keyClick(f.Input(1), Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(f.Input(1), Qt::Key_O, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), m.method);
     m.method->setCurrentIndex(1);
     QVERIFY(m.iterations->isEnabled() && m.seed->isEnabled() && m.prior->isEnabled());

@@ -256,7 +256,7 @@ void TestWorksheetStartup::tabVisitsInputsChoiceNoteAndButtons()
     const QStringList expected = {"txtInput2",    "txtInput3",  "txtInput4",    "txtInput5",
                                   "txtInput6",    "txtInput7",  "txtinput8",    "RadioButton1",
                                   "memoComments", "cmdCompute", "btnclearData", "ExitBtn",
-                                  "txtInput1"};
+                                  "cmdPower",     "txtInput1"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
