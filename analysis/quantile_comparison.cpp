@@ -784,44 +784,28 @@ QuantileOrder SideByStoppedSearch(const tNon_central_t_distribution& distributio
     return side < 0 ? QuantileOrder::Below : QuantileOrder::Equal;
 }
 
-// CompareWithQuantile, telling whether the Cdf at c fell inside the margin.
-QuantileOrder CompareWithQuantileNoting(const tNon_central_t_distribution& distribution, Real c,
-                                        Real p, WideningAnchors* anchors, PassAnchors* passes,
-                                        SeriesMemo& memo, bool& insideMargin)
-{
-    insideMargin = false;
-    const CdfDecision decided = DecideByCdfOrNote(distribution, c, p, memo);
-    if (decided.order) {
-        return *decided.order;
-    }
-    if (decided.quiet) {
-        insideMargin = true;
-        return SideByStoppedSearch(distribution, c, p, anchors, passes, memo);
-    }
-    // CompareByQuantile, its search evaluating the Cdf with the memo
-    const Real quantile = MemoizedQuantile(distribution, p, memo);
-    if (c > quantile) {
-        return QuantileOrder::Above;
-    }
-    return c < quantile ? QuantileOrder::Below : QuantileOrder::Equal;
-}
-
 }  // namespace
 
 QuantileOrder CompareWithQuantile(const tNon_central_t_distribution& distribution, Real c, Real p,
                                   WideningAnchors* anchors, PassAnchors* passes, SeriesMemo* memo)
 {
     SeriesMemo own;
-    bool insideMargin = false;
-    return CompareWithQuantileNoting(distribution, c, p, anchors, passes,
-                                     memo != nullptr ? *memo : own, insideMargin);
+    SeriesMemo& used = memo != nullptr ? *memo : own;
+    const CdfDecision decided = DecideByCdfOrNote(distribution, c, p, used);
+    if (decided.order) {
+        return *decided.order;
+    }
+    if (decided.quiet) {
+        return SideByStoppedSearch(distribution, c, p, anchors, passes, used);
+    }
+    // CompareByQuantile, its search evaluating the Cdf with the memo
+    const Real quantile = MemoizedQuantile(distribution, p, used);
+    if (c > quantile) {
+        return QuantileOrder::Above;
+    }
+    return c < quantile ? QuantileOrder::Below : QuantileOrder::Equal;
 }
 
-// Near the root, once two evaluated steps in a row have fallen inside the margin, the next most
-// likely falls inside too: its Cdf at c, which would decide nothing, is then not evaluated, and
-// the stopped quantile search decides at once. At a quiet delta its outcome is the written
-// comparison's inside the margin or not (the search raises nothing there; see CompareWithQuantile
-// and Settle), so a step that would have fallen outside costs time, never the result.
 QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distribution,
                                              Real delta)
 {
@@ -832,14 +816,7 @@ QuantileOrder SettlingComparison::operator()(tNon_central_t_distribution& distri
         return *settled;
     }
     distribution.SetParameters(df_, delta, 0);
-    if (insideMarginRun_ >= 2 && QuantileSearchIsQuiet(distribution, delta, c_, p_)) {
-        return SideByStoppedSearch(distribution, c_, p_, &anchors_, &passes_, memo_);
-    }
-    bool insideMargin = false;
-    const QuantileOrder order =
-        CompareWithQuantileNoting(distribution, c_, p_, &anchors_, &passes_, memo_, insideMargin);
-    insideMarginRun_ = insideMargin ? insideMarginRun_ + 1 : 0;
-    return order;
+    return CompareWithQuantile(distribution, c_, p_, &anchors_, &passes_, &memo_);
 }
 
 

@@ -192,8 +192,7 @@ private:
     WideningAnchors anchors_;
     PassAnchors passes_;
     distrib::tNon_central_t_distribution::SeriesMemo memo_;
-    bool located_ = false;     // LocateRoot made
-    int insideMarginRun_ = 0;  // evaluated steps in a row whose Cdf at c fell inside the margin
+    bool located_ = false;  // LocateRoot made
     int probes_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "analysis/input_validation.h"
 #include "analysis/report.h"
 #include "analysis/single_case_tests.h"
+#include "stats/arg_error.h"
 
 namespace peltaro {
 
@@ -36,21 +37,27 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
     const TestChoice choice = request.testChoice;
     host.FocusInput(1);
 
-    // 5. Compute.
-    const AnalysisResult result = ComputeAnalysis(reading.Record, choice, host, threads);
+    // 5. Compute. An argument error of the distributions is told with the report's decimal
+    // separator.
+    AnalysisResult result;
     std::optional<BayesianAnalysis> bayes;
-    if (request.method == AnalysisMethod::Bayesian) {
-        montecarlo::RunControl control;
-        control.threads = request.bayesThreads;
-        control.cancel = request.bayesCancel;
-        control.done = request.bayesProgress;
-        try {
-            bayes = ComputeBayesianAnalysis(reading.Record, choice, CovariateData{},
-                                            request.bayes, control);
-        } catch (const BayesianRefusal& refusal) {
-            host.ShowWarning(refusal.what());
-            return;
+    try {
+        result = ComputeAnalysis(reading.Record, choice, host, threads);
+        if (request.method == AnalysisMethod::Bayesian) {
+            montecarlo::RunControl control;
+            control.threads = request.bayesThreads;
+            control.cancel = request.bayesCancel;
+            control.done = request.bayesProgress;
+            try {
+                bayes = ComputeBayesianAnalysis(reading.Record, choice, CovariateData{},
+                                                request.bayes, control);
+            } catch (const BayesianRefusal& refusal) {
+                host.ShowWarning(refusal.what());
+                return;
+            }
         }
+    } catch (const distrib::EArgumentError& error) {
+        throw distrib::EArgumentError(error.Message(request.decimalSeparator));
     }
 
     // 6. Switch windows.

@@ -8,7 +8,6 @@
 #include "app/program_identity.h"
 #include "app/program_windows.h"
 #include "app/qt_translations.h"
-#include "stats/distrib.h"
 
 int main(int argc, char* argv[])
 {
@@ -29,7 +28,6 @@ int main(int argc, char* argv[])
     peltaro::LoadQtTranslations();
 
     const char decimalSeparator = peltaro::LocaleDecimalSeparator();
-    distrib::SetDecimalSeparator(decimalSeparator);
 
     peltaro::ProgramWindows windows(decimalSeparator);
     windows.worksheet.show();

@@ -7,6 +7,7 @@
 #include "analysis/single_case_tests.h"
 #include "analysis/user_feedback.h"
 #include "cli/case_request.h"
+#include "stats/arg_error.h"
 
 namespace peltaro::cli {
 
@@ -60,6 +61,10 @@ CaseOutcome RunCase(const CaseInput& input, TestChoice choice, char decimalSepar
         outcome.status = CaseStatus::Refused;
         outcome.failedInput = refusal.Field();
         outcome.reason = refusal.what();
+        outcome.bayes.reset();
+    } catch (const distrib::EArgumentError& failure) {
+        outcome.status = CaseStatus::Error;
+        outcome.reason = failure.Message(decimalSeparator) + ".";
         outcome.bayes.reset();
     } catch (const std::exception& failure) {
         outcome.status = CaseStatus::Error;

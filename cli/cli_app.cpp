@@ -26,7 +26,6 @@
 #include "cli/power_command.h"
 #include "cli/value_text.h"
 #include "montecarlo/blocks.h"
-#include "stats/distrib.h"
 
 #ifndef PELTARO_VERSION
 #error "PELTARO_VERSION is defined by the build from the project's version"
@@ -372,10 +371,6 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         cases.push_back(std::move(input));
     }
     err << headerMessages.str();
-
-    // The library's argument messages format their bounds with the same separator. It is the
-    // library's one process-wide setting: set here, before any case runs on another thread.
-    distrib::SetDecimalSeparator(separator);
 
     const bool toFile = !outputPath.empty() && outputPath != "-";
     std::ostringstream fileContent;

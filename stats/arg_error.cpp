@@ -7,8 +7,6 @@ namespace distrib {
 
 namespace {
 
-char gDecimalSeparator = '.';
-
 // What the four numbers 4i+1297 .. 4i+1300 of parameter i say (i = 0 names a plain argument).
 const char* const kRelationTexts[4] = {
     " must be greater than ",
@@ -29,20 +27,25 @@ void RaiseArithmeticFailure(const char* text)
     throw EArithmeticError(text);
 }
 
-void SetDecimalSeparator(char separator)
+EArgumentError::EArgumentError(const std::string& message)
+    : std::runtime_error(message), text_(message)
 {
-    gDecimalSeparator = separator;
 }
 
-char DecimalSeparator()
+EArgumentError::EArgumentError(const std::string& text, Real bound)
+    : std::runtime_error(text + FormatArgument(bound)), text_(text), hasBound_(true), bound_(bound)
 {
-    return gDecimalSeparator;
+}
+
+std::string EArgumentError::Message(char decimalSeparator) const
+{
+    return hasBound_ ? text_ + FormatArgument(bound_, decimalSeparator) : text_;
 }
 
 // Rounds at the twelfth decimal with the C library's correctly rounded conversion of the
 // extended value, then drops trailing zeros and a bare separator. A value that rounds to zero
 // prints "0", without a sign.
-std::string FormatArgument(Real x)
+std::string FormatArgument(Real x, char decimalSeparator)
 {
     char buffer[5000];
     std::snprintf(buffer, sizeof buffer, "%.12Lf", x);
@@ -58,7 +61,7 @@ std::string FormatArgument(Real x)
         }
         text.resize(end);
         if (end > point) {
-            text[point] = gDecimalSeparator;
+            text[point] = decimalSeparator;
         }
     }
     if (text == "-0") {
@@ -127,7 +130,7 @@ bool CheckBound(std::int32_t n, Real value, Real bound)
         break;
     }
     if (!passes) {
-        throw EArgumentError(MessageText(n) + FormatArgument(bound));
+        throw EArgumentError(MessageText(n), bound);
     }
     return true;
 }

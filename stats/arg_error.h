@@ -10,10 +10,18 @@
 namespace distrib {
 
 // Raised for a bad argument or parameter. The text is MessageText(n), followed for bound checks
-// by FormatArgument(bound). It is never caught inside the library.
+// by FormatArgument(bound): what() writes the bound with a point, Message(separator) with the
+// decimal separator of the caller's report. It is never caught inside the library.
 class EArgumentError : public std::runtime_error {
 public:
-    explicit EArgumentError(const std::string& message) : std::runtime_error(message) {}
+    explicit EArgumentError(const std::string& message);
+    EArgumentError(const std::string& text, Real bound);
+    std::string Message(char decimalSeparator) const;
+
+private:
+    std::string text_;
+    bool hasBound_ = false;
+    Real bound_ = 0;
 };
 
 // Raised when an intermediate value that must be finite is not: an overflow, a division by zero or
@@ -36,14 +44,10 @@ inline constexpr const char* kInvalidOperationText = "Invalid floating point ope
 // Raises EArithmeticError with the given text.
 [[noreturn]] void RaiseArithmeticFailure(const char* text);
 
-// Decimal separator used by FormatArgument: one process-wide setting, '.' until the program sets
-// it from the user's locale at start-up.
-void SetDecimalSeparator(char separator);
-char DecimalSeparator();
-
-// Text of x for messages, pattern "0.############": at least one integer digit, at most twelve
-// decimals (rounded at the twelfth), trailing zeros dropped, no separator without decimals.
-std::string FormatArgument(Real x);
+// Text of x for messages, pattern "0.############" with the given decimal separator: at least one
+// integer digit, at most twelve decimals (rounded at the twelfth), trailing zeros dropped, no
+// separator without decimals.
+std::string FormatArgument(Real x, char decimalSeparator = '.');
 
 // Text of message number n (1297 to 1363); a bound check appends FormatArgument(bound) to it.
 std::string MessageText(std::int32_t n);

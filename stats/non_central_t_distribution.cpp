@@ -28,10 +28,8 @@
 // the same series.
 //
 // SetParameters computes what depends on nu and delta alone (k0, k_low, Phi(-d), the central
-// Poisson weights, the log-gamma coefficients of the beta terms). An interval search evaluates the
-// Cdf again and again at one point while delta, and so k0 only now and then, changes: the two
-// incomplete beta values and the beta terms at k0 depend on the point, k0 and nu only, and a
-// caller's SeriesMemo keeps them while these stay.
+// Poisson weights, the log-gamma coefficients of the beta terms); a caller's SeriesMemo keeps the
+// weights of long series for the further evaluations at the same parameters.
 
 namespace distrib {
 
@@ -400,17 +398,10 @@ bool tNon_central_t_distribution::HasLongSeries() const
     return series_.ready && std::int64_t{series_.central} - series_.low >= kLongSeries;
 }
 
-// The central terms of the Cdf series at the point with y = t^2 / (t^2 + nu): the incomplete beta
-// values Ia = I_y(k0 + 1/2, h), Ib = I_y(k0 + 1, h) and the differences Ga, Gb to the next index.
-// They depend on y, k0 and nu only: the memo's are used while these stay.
-const tNon_central_t_distribution::SeriesMemo::CentralBetaTerms&
-tNon_central_t_distribution::CentralTerms(Real y, SeriesMemo& memo) const
+tNon_central_t_distribution::CentralBetaTerms tNon_central_t_distribution::CentralTerms(Real y) const
 {
     const SeriesConstants& c = series_;
-    SeriesMemo::CentralBetaTerms& terms = memo.central_;
-    if (terms.valid && terms.y == y && terms.central == c.central && terms.h == c.h) {
-        return terms;
-    }
+    CentralBetaTerms terms;
     const Real h = c.h;
     const Real k0 = c.central;
     const Real oneMinusY = 1.0L - y;
@@ -436,10 +427,6 @@ tNon_central_t_distribution::CentralTerms(Real y, SeriesMemo& memo) const
     terms.gb = BetaTermPrefactor(c.gbCoefficient, c.gbLogCoefficient,
                                  detail::UncheckedRealPowerFromLog(y, c.exponentOneAbove, lnY),
                                  powerOfOneMinusY, k0 + 1.0L, h, lnY, lnOneMinusY);
-    terms.y = y;
-    terms.central = c.central;
-    terms.h = c.h;
-    terms.valid = true;
     return terms;
 }
 
@@ -488,7 +475,7 @@ Real tNon_central_t_distribution::CdfSeries(Real t, SeriesMemo& memo) const
     const Real t2 = t * t;
     const Real y = t2 / (t2 + DegreesOfFreedom);
     const Real s = t >= 0.0L ? 1.0L : -1.0L;  // a negative zero counts as >= 0
-    const SeriesMemo::CentralBetaTerms& central = CentralTerms(y, memo);
+    const CentralBetaTerms central = CentralTerms(y);
     const SeriesMemo::WeightTable* table = TabulatedWeights(memo);
 
     // Central terms at j = k0.

@@ -20,26 +20,15 @@ public:
     ~tNon_central_t_distribution() override;
 
     // What evaluations of the Cdf may keep from one call to the next, owned by a caller that
-    // evaluates it many times (a quantile search): the central incomplete beta terms of the last
-    // point (they depend on the point, k0 and nu only, so they serve again as delta changes while
-    // k0 stays), and, from the second evaluation at one parameter set on, the Poisson weights of
-    // both runs as their recurrences make them (series of kLongSeries or more downward indices
-    // only). Every value read from it is the one the evaluation would compute, so the Cdf keeps
-    // its bits with or without it. The distribution itself keeps nothing between calls: one
-    // object can be read by several threads, each with its own memo.
+    // evaluates it many times (a quantile search): from the second evaluation at one parameter
+    // set on, the Poisson weights of both runs as their recurrences make them (series of
+    // kLongSeries or more downward indices only). Every value read from it is the one the
+    // evaluation would compute, so the Cdf keeps its bits with or without it. The distribution
+    // itself keeps nothing between calls: one object can be read by several threads, each with
+    // its own memo.
     class SeriesMemo {
     private:
         friend class tNon_central_t_distribution;
-        struct CentralBetaTerms {
-            bool valid = false;
-            Real y = 0;
-            std::int32_t central = 0;
-            Real h = 0;
-            Real ia = 0;
-            Real ib = 0;
-            Real ga = 0;
-            Real gb = 0;
-        };
         // The weights P, Q (factor 1/2 included) of the indices the two runs visit, for the
         // parameters (nu, delta) they were made at.
         struct WeightTable {
@@ -51,7 +40,6 @@ public:
             Real massAfterDown = 0;  // R after the downward run
             std::vector<Real> up;    // P, Q for j = k0 + 1 upwards, as far as tabulated
         };
-        CentralBetaTerms central_;
         WeightTable weights_;
     };
 
@@ -133,7 +121,15 @@ private:
 
     // Ia, Ib and Ga, Gb of the Cdf series at k0 for the point with y = t^2 / (t^2 + nu), read
     // from the memo where it holds them.
-    const SeriesMemo::CentralBetaTerms& CentralTerms(Real y, SeriesMemo& memo) const;
+    // The incomplete beta values Ia = I_y(k0 + 1/2, h), Ib = I_y(k0 + 1, h) of the Cdf series at
+    // the point with y = t^2 / (t^2 + nu), and the differences Ga, Gb to the next index.
+    struct CentralBetaTerms {
+        Real ia = 0;
+        Real ib = 0;
+        Real ga = 0;
+        Real gb = 0;
+    };
+    CentralBetaTerms CentralTerms(Real y) const;
     Real CdfSeries(Real t, SeriesMemo& memo) const;
     // The terms of the Density series at k0 for t != 0: weights P, Q without the factor 1/2 and
     // A, B, with t^2 and the sign s of t.

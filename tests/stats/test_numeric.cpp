@@ -55,17 +55,19 @@ TEST(FormatArgument, PatternWithAtMostTwelveDecimals)
     }
 }
 
-TEST(FormatArgument, UsesTheProcessWideDecimalSeparator)
+TEST(FormatArgument, UsesTheCallersDecimalSeparator)
 {
-    EXPECT_EQ(distrib::DecimalSeparator(), '.');
-    distrib::SetDecimalSeparator(',');
-    EXPECT_EQ(distrib::DecimalSeparator(), ',');
-    EXPECT_EQ(distrib::FormatArgument(0.5L), "0,5");
-    EXPECT_EQ(distrib::FormatArgument(-2147483647.0L), "-2147483647");
-    // a bound check appends the bound in the same form
-    EXPECT_EQ(ArgumentErrorText([] { distrib::CheckBound(1305, 0.0L, 0.25L); }),
-              Message(1305, "0,25"));
-    distrib::SetDecimalSeparator('.');
+    EXPECT_EQ(distrib::FormatArgument(0.5L, ','), "0,5");
+    EXPECT_EQ(distrib::FormatArgument(-2147483647.0L, ','), "-2147483647");
+    // a bound check's error gives its bound in the same form, and with a point by default
+    try {
+        distrib::CheckBound(1305, 0.0L, 0.25L);
+        ADD_FAILURE() << "no error";
+    } catch (const distrib::EArgumentError& error) {
+        EXPECT_EQ(error.Message(','), Message(1305, "0,25"));
+        EXPECT_EQ(error.what(), Message(1305, "0.25"));
+        EXPECT_EQ(error.Message('.'), Message(1305, "0.25"));
+    }
     EXPECT_EQ(distrib::FormatArgument(0.5L), "0.5");
 }
 

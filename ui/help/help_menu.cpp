@@ -135,9 +135,24 @@ void AddWorksheetHelp(QWidget* worksheet)
            HelpText("Calcola la potenza dei test e la numerosit\u00e0 dei controlli necessaria."));
     SetTip(worksheet, "cmdHelpMenu",
            HelpText("Manuale (F1), che cos'\u00e8 (Maiusc+F1), informazioni sul programma."));
+    // The method's column.
+    SetTip(worksheet, "cboMethod",
+           HelpText("Frequentista (la scelta predefinita) o bayesiano, con intervalli "
+                    "credibili calcolati per simulazione Monte Carlo."));
+    SetTip(worksheet, "txtIterations",
+           HelpText("Iterazioni Monte Carlo del metodo bayesiano: da 10000 a 10000000."));
+    SetTip(worksheet, "txtSeed",
+           HelpText("Seme della simulazione: lo stesso seme d\u00e0 le stesse cifre."));
+    SetTip(worksheet, "cboPrior",
+           HelpText("Distribuzione a priori del test bayesiano della discrepanza."));
+    SetTip(worksheet, "cmdInterrupt", HelpText("Ferma il calcolo bayesiano senza rapporto (Esc)."));
     for (const char* name : {"RadioButton1", "RadioButton2"}) {
         if (auto* control = worksheet->findChild<QWidget*>(QLatin1String(name)))
             LinkToManual(control, QStringLiteral("test"));
+    }
+    for (const char* name : {"cboMethod", "txtIterations", "txtSeed", "cboPrior"}) {
+        if (auto* control = worksheet->findChild<QWidget*>(QLatin1String(name)))
+            LinkToManual(control, QStringLiteral("bayesiano"));
     }
 }
 

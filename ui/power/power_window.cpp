@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -95,16 +96,14 @@ std::vector<std::int32_t> CurveControls(std::int32_t first, std::int32_t last, b
     return {values.begin(), values.end()};
 }
 
-QLineSeries* HorizontalLine(const QString& name, double x0, double x1, double y, Qt::PenStyle style)
+QLineSeries* HorizontalLine(const QString& name, double x0, double x1, double y, Qt::PenStyle style,
+                            const QColor& color)
 {
     auto* series = new QLineSeries;
     series->setName(name);
     series->append(x0, y);
     series->append(x1, y);
-    QPen pen = series->pen();
-    pen.setStyle(style);
-    pen.setWidthF(1.5);
-    series->setPen(pen);
+    series->setPen(QPen(color, 1.5, style));
     return series;
 }
 
@@ -642,10 +641,11 @@ void PowerWindow::DrawPlot(const PowerRequest& request, const PowerAnswer& answe
         chart->addSeries(curve);
     }
     chart->addSeries(powerwin::HorizontalLine(QStringLiteral("Limite"), minimum, upper,
-                                              answer.limit, Qt::DashLine));
+                                              answer.limit, Qt::DashLine, QColor(128, 128, 128)));
     if (request.target)
         chart->addSeries(powerwin::HorizontalLine(QStringLiteral("Obiettivo"), minimum, upper,
-                                                  *request.target, Qt::DotLine));
+                                                  *request.target, Qt::DotLine,
+                                                  QColor(214, 39, 40)));
     if (answered > 0 && answer.power) {
         auto* mark = new QScatterSeries;
         mark->setName(QStringLiteral("Risposta"));

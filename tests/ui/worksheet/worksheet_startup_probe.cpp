@@ -13,7 +13,6 @@
 
 #include "analysis/locale_separator.h"
 #include "app/program_windows.h"
-#include "stats/distrib.h"
 
 int main(int argc, char* argv[])
 {
@@ -23,7 +22,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const qint64 applicationReady = sinceMain.nsecsElapsed();
     const char decimalSeparator = peltaro::LocaleDecimalSeparator();
-    distrib::SetDecimalSeparator(decimalSeparator);
     peltaro::ProgramWindows windows(decimalSeparator);
     const qint64 windowsCreated = sinceMain.nsecsElapsed();
     windows.worksheet.show();
