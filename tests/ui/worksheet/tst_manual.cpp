@@ -2,6 +2,7 @@
 // that input's section, its worked example is the report the worksheet produces for the same
 // data, it names nobody, and every input and button carries a tooltip.
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHelpEvent>
 #include <QRegularExpression>
@@ -119,9 +120,15 @@ void TestManual::exampleIsTheWorksheetsOwnReport()
     f.Create();
     f.Show();
     f.SetInputs(ExampleCase);
+    // The example's method, whatever the user's settings hold.
+    if (auto* method = f.Find<QComboBox>("cboMethod"))
+        method->setCurrentIndex(0);
     f.Click("cmdCompute");
     QCOMPARE(f.results.shown, 1);
-    QCOMPARE(ManualExampleReport('.'), f.results.lines.join(QLatin1Char('\n')));
+    const QStringList example = ManualExampleReport('.').split(QLatin1Char('\n'));
+    QCOMPARE(example.size(), f.results.lines.size());
+    for (qsizetype i = 0; i < example.size(); ++i)
+        QCOMPARE(example.at(i), f.results.lines.at(i));
     // The manual window shows it, in its worked example, with the user's separator.
     ManualWindow manual;
     const QString shown = manual.Browser()->toPlainText();
