@@ -4,7 +4,6 @@
 include(GNUInstallDirs)
 
 set(PELTARO_APP_ID org.peltaro.Peltaro)
-set(PELTARO_RELEASE_DATE 2026-12-16 CACHE STRING "Date of this version's release (YYYY-MM-DD)")
 set(PELTARO_PACKAGE_MAINTAINER "PELTARO developers <peltaro@example.org>" CACHE STRING
     "Maintainer of the Debian package")
 

@@ -22,4 +22,6 @@ for topic in '\\-\\-version' '\\-platform' 'Grafico del caso' 'Esporta in PDF' '
     'Ctrl+Z' 'Ctrl+W' 'EXIT STATUS' 'local/share/peltaro_it'; do
     grep -q -- "$topic" "$manpage" || fail "the manual page does not mention $topic"
 done
-echo "PASS: desktop entry, AppStream file, dependencies and manual page"
+dpkg-deb -c "$deb" | grep ' \./usr/share/doc/peltaro/manuale\.html$' >/dev/null \
+    || fail "the package does not install the program's manual usr/share/doc/peltaro/manuale.html"
+echo "PASS: desktop entry, AppStream file, dependencies, manual page and the program's manual"

@@ -25,6 +25,7 @@
 #include "analysis/program_texts.h"
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
+#include "ui/help/help_menu.h"
 #include "ui/results/case_chart_window.h"
 #include "ui/results/page_frame.h"
 #include "ui/results/results_file.h"
@@ -163,6 +164,7 @@ void TfrmTemplateResults::CreateControls()
     mnuCaseChart = mnuView->addAction(QStringLiteral("&Grafico del caso"));
     mnuCaseChart->setObjectName(QStringLiteral("mnuCaseChart"));
     mnuCaseChart->setEnabled(false);  // until a case has been computed
+    menuBar()->addMenu(MakeHelpMenu(this));
 
     // "Annulla" after "Cancella i Risultati", in the menu bar's corner so that the buttons below
     // keep their places.
@@ -178,6 +180,7 @@ void TfrmTemplateResults::CreateControls()
     connect(memoResults->document(), &QTextDocument::contentsChanged, this,
             &TfrmTemplateResults::EndUndoOffer);
 
+    AddResultsHelp(this);
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
     setTabOrder(cmdClearResults, cmdReturn);
@@ -200,6 +203,9 @@ void TfrmTemplateResults::CreateControls()
             &TfrmTemplateResults::cmdSaveOutputClick);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
             &TfrmTemplateResults::cmdExitClick);
+    // Escape goes back to the worksheet, as "Ritorna al foglio di lavoro" does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TfrmTemplateResults::cmdReturnClick);
 
     // At first the client area's size (grown with a larger desktop font) plus the menu bar above
     // it, or what the captions need, within the screen; the user may resize it.

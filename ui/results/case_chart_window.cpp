@@ -49,7 +49,7 @@ TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QW
     resize(initial);
 
     layout_ = new QVBoxLayout(this);
-    cmdSaveImage = new QPushButton(QStringLiteral("Salva immagine..."), this);
+    cmdSaveImage = new QPushButton(QStringLiteral("Salva &immagine..."), this);
     cmdSaveImage->setObjectName(QStringLiteral("cmdSaveImage"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

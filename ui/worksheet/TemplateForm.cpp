@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QThread>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -24,13 +25,17 @@
 #include "analysis/input_validation.h"
 #include "analysis/program_texts.h"
 #include "analysis/run_analysis.h"
+#include "montecarlo/blocks.h"
+#include "ui/desktop_font.h"
 #include "ui/error_texts.h"
 #include "ui/platform.h"
 #include "ui/power/power_window.h"
 #include "ui/results_window_port.h"
 #include "ui/worksheet/background_run.h"
 #include "ui/worksheet/control_data_file.h"
+#include "ui/worksheet/method_choice.h"
 #include "ui/worksheet/note_field.h"
+#include "ui/worksheet/score_plausibility.h"
 #include "ui/worksheet/worksheet_layout.h"
 
 namespace peltaro {
@@ -76,6 +81,7 @@ TfrmTemplate::TfrmTemplate(Platform& platform, ResultsWindowPort& results, char 
 {
     setObjectName(QStringLiteral("frmTemplate"));
     BuildControls();
+    BuildMethodChoice();
     FormCreate();
 }
 
@@ -137,8 +143,34 @@ void TfrmTemplate::FormCreate()
     LoadPreviousData();
 }
 
+void TfrmTemplate::BuildMethodChoice()
+{
+    methodChoice = new MethodChoice(Panel1);
+    // Placed for 13-pixel text like the controls around it, and grown alike with a larger
+    // desktop font.
+    const qreal factor = FitDesktopFont(methodChoice, FormFont().pixelSize());
+    methodChoice->setGeometry(
+        ScaledRect(QRect(8, FirstRowTop, MethodChoice::Width, MethodChoice::Height), factor));
+    // After the choice of test, before the note: a field that is disabled (all of them but the
+    // method itself with the frequentist method) is passed over.
+    QWidget* previous = RadioButton2;
+    for (QWidget* field : methodChoice->Fields()) {
+        setTabOrder(previous, field);
+        previous = field;
+    }
+    setTabOrder(previous, memoComments);
+    connect(methodChoice, &MethodChoice::keyRefused, this,
+            [this](QLineEdit* field, const QString& text) {
+                platform_.beep();
+                ShowFieldNotice(field, text.toStdString());
+            });
+    connect(methodChoice, &MethodChoice::interruptClicked, this, [this] { interruptRun_ = true; });
+    methodChoice->LoadSettings();
+}
+
 void TfrmTemplate::ClearInputs()
 {
+    HideScoreNotice();
     for (QLineEdit* edit : inputs_)
         edit->clear();
 }
@@ -223,6 +255,7 @@ void TfrmTemplate::cmdUndoClearClick()
                 WriteControlDataFile(places.userFile, *kept.userFile);
             });
     });
+    CheckScorePlausibility();
     FormShow();
 }
 
@@ -242,15 +275,48 @@ void TfrmTemplate::cmdComputeClick()
     if (running_)
         return;
     EndUndoOffer();  // the run writes the data file anew
+    CheckScorePlausibility();  // told, not refused: the run goes on
+    const bool bayesian = methodChoice->Method() == AnalysisMethod::Bayesian;
+    if (bayesian) {
+        const MethodChoice::Reading reading = methodChoice->ReadSettings();
+        if (reading.failed != nullptr) {
+            ShowWarning(reading.refusal);
+            reading.failed->setFocus();
+            reading.failed->selectAll();
+            return;
+        }
+    }
     running_ = true;
-    RunCommand(this, platform_, [this] {
+    RunCommand(this, platform_, [this, bayesian] {
         // The run computes on a thread of its own while this window keeps painting under the
-        // wait cursor; the user's input is not taken until it ends.
+        // wait cursor; the user's input is not taken until it ends, but for the Esc key and
+        // "Interrompi", which stop a Bayesian run without a report.
         struct RunningFlag {
-            bool& flag;
-            ~RunningFlag() { flag = false; }
-        } runningFlag{running_};
-        BackgroundRun(*this).Run(ReadRequest());
+            TfrmTemplate& form;
+            ~RunningFlag()
+            {
+                form.running_ = false;
+                form.methodChoice->EndRun();
+            }
+        } runningFlag{*this};
+        ComputeRequest request = ReadRequest();
+        RunInterruption interruption;
+        if (bayesian) {
+            interruptRun_ = false;
+            runProgress_ = 0;
+            request.bayesCancel = &interruptRun_;
+            request.bayesProgress = &runProgress_;
+            request.bayesThreads = std::max(1, QThread::idealThreadCount());
+            // Three Monte Carlo runs: the deficit on each task and the discrepancy.
+            methodChoice->BeginRun(3 * request.bayes.Iterations, &runProgress_);
+            interruption.request = [this] { interruptRun_ = true; };
+            interruption.button = methodChoice->InterruptButton();
+        }
+        try {
+            BackgroundRun(*this, std::move(interruption)).Run(request);
+        } catch (const montecarlo::Cancelled&) {
+            // Interrupted by the user: no report, the inputs stay as they are.
+        }
     });
 }
 
@@ -262,10 +328,18 @@ ComputeRequest TfrmTemplate::ReadRequest() const
     std::vector<std::string> noteLines;
     for (const QString& line : memoComments->DisplayedLines())
         noteLines.push_back(line.toStdString());
-    return MakeComputeRequest(texts, std::move(noteLines),
-                              RadioButton2->isChecked() ? TestChoice::Unstandardized
-                                                        : TestChoice::RevisedStandardized,
-                              decimalSeparator_);
+    ComputeRequest request =
+        MakeComputeRequest(texts, std::move(noteLines),
+                           RadioButton2->isChecked() ? TestChoice::Unstandardized
+                                                     : TestChoice::RevisedStandardized,
+                           decimalSeparator_);
+    request.method = methodChoice->Method();
+    if (request.method == AnalysisMethod::Bayesian) {
+        const MethodChoice::Reading reading = methodChoice->ReadSettings();
+        if (reading.failed == nullptr)
+            request.bayes = reading.settings;
+    }
+    return request;
 }
 
 // ---- The run's host ---------------------------------------------------------------------
@@ -502,6 +576,7 @@ void TfrmTemplate::txtInputKeyUp(int k)
 
 void TfrmTemplate::txtInputEdited(int k)
 {
+    HideScoreNotice();  // judged again when the user leaves the input
     QLineEdit* edit = Input(k);
     const QString text = edit->text();
     if (!text.contains(QLatin1Char(',')))
@@ -515,18 +590,55 @@ void TfrmTemplate::txtInputEdited(int k)
     edit->setCursorPosition(cursor);
 }
 
-void TfrmTemplate::ShowInputNotice(int k, const std::string& text)
+void TfrmTemplate::ShowInputNotice(int k, const std::string& text, bool untilEdited)
+{
+    ShowFieldNotice(Input(k), text, untilEdited);
+}
+
+void TfrmTemplate::ShowFieldNotice(QWidget* field, const std::string& text, bool untilEdited)
 {
     QStringList lines = QString::fromStdString(text).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     lblInputNotice->setText(lines.join(QLatin1Char('\n')));
-    // Beside the input's row, in the panel's free right-hand margin.
-    const QRect row = Input(k)->geometry();
+    // Beside the field's row, in the panel's free right-hand margin for an input (over the
+    // input rows, no wider than that margin is, for a field of the method's column).
+    const QRect row(field->mapTo(Panel1, QPoint()), field->size());
     const int left = row.right() + 1 + NoticeGap;
-    const int width = Panel1->width() - left - NoticeGap;
-    lblInputNotice->setGeometry(left, row.top(), width, lblInputNotice->heightForWidth(width));
+    const int margin = Panel1->width() - (Input(1)->geometry().right() + 1) - 2 * NoticeGap;
+    const int width = std::min(Panel1->width() - left - NoticeGap, std::max(margin, 180));
+    // A score's notice, some lines long, moves up where it would not fit below the row's top,
+    // to end within the panel.
+    const int height = lblInputNotice->heightForWidth(width);
+    const int top = untilEdited
+                        ? std::max(0, std::min(row.top(), Panel1->height() - NoticeGap - height))
+                        : row.top();
+    lblInputNotice->setGeometry(left, top, width, height);
     lblInputNotice->show();
     lblInputNotice->raise();
-    noticeTimer_->start(NoticeMilliseconds);
+    scoreNoticeShown_ = untilEdited;
+    if (untilEdited)
+        noticeTimer_->stop();
+    else
+        noticeTimer_->start(NoticeMilliseconds);
+}
+
+void TfrmTemplate::CheckScorePlausibility()
+{
+    std::array<std::string, kInputSlots> texts;
+    for (int k = 1; k <= 8; ++k)
+        texts[static_cast<std::size_t>(k - 1)] = Input(k)->text().toStdString();
+    const std::vector<int> flagged = ImplausibleScoreInputs(texts);
+    if (flagged.empty())
+        HideScoreNotice();
+    else
+        ShowInputNotice(flagged.front(), ImplausibleScoreNotice(flagged).toStdString(), true);
+}
+
+void TfrmTemplate::HideScoreNotice()
+{
+    if (!scoreNoticeShown_)
+        return;
+    scoreNoticeShown_ = false;
+    lblInputNotice->hide();
 }
 
 // ---- Note field -------------------------------------------------------------------------

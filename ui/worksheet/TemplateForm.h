@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ class QTimer;
 
 namespace peltaro {
 
+class MethodChoice;
 class NoteField;
 class Platform;
 class PowerWindow;
@@ -68,7 +71,8 @@ public:
     void LoadPreviousData();
 
     // The request of a run as the worksheet stands now: the eight texts, the note lines as
-    // displayed, the selected test and the user's decimal separator.
+    // displayed, the selected test, the user's decimal separator, and the method with (when
+    // they are valid) the Bayesian settings.
     ComputeRequest ReadRequest() const;
 
     // Command handlers.
@@ -102,6 +106,9 @@ private:
 
     void FormCreate();
     void BuildControls();
+    // The choice of method in the input panel's left column, its place in the Tab order and the
+    // user's saved choices.
+    void BuildMethodChoice();
     void SetTabOrder();
     void FormShow();
     void FormActivate();
@@ -110,9 +117,15 @@ private:
     // of input k; the same two handlers serve all eight inputs.
     bool txtInputKeyPress(int k, QKeyEvent* event);
     void txtInputKeyUp(int k);
-    // Shows `text` (a '\r' is a line break) beside input k for a few seconds. Unlike a message
+    // Shows `text` (a '\r' is a line break) beside input k (or a field of the method's column)
+    // for a few seconds, or until the user edits an input when `untilEdited`. Unlike a message
     // box it never takes the keyboard: the keys typed after a refused one go on into the input.
-    void ShowInputNotice(int k, const std::string& text);
+    void ShowInputNotice(int k, const std::string& text, bool untilEdited = false);
+    void ShowFieldNotice(QWidget* field, const std::string& text, bool untilEdited = false);
+    // Tells, beside the score's input, of a patient's score so far from the control mean that a
+    // typing slip is likely; withdraws the notice when no score is such. Nothing is refused.
+    void CheckScorePlausibility();
+    void HideScoreNotice();
     // Any edit of input k by the user (typing, pasting, dropping): a comma in the text becomes
     // the point, the rule that typed commas meet in the keystroke filter.
     void txtInputEdited(int k);
@@ -133,6 +146,9 @@ private:
     const char decimalSeparator_;
     const QString programDirectory_;
     bool running_ = false;  // "Calcola" is running
+    // The Bayesian run's cancel flag (Esc, "Interrompi") and its count of finished iterations.
+    std::atomic<bool> interruptRun_{false};
+    std::atomic<std::int64_t> runProgress_{0};
 
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
@@ -159,8 +175,10 @@ private:
     QPushButton* cmdReturn = nullptr;
     QLabel* lblInputNotice = nullptr;
     QTimer* noticeTimer_ = nullptr;
+    bool scoreNoticeShown_ = false;  // the notice beside the inputs is CheckScorePlausibility's
     QPushButton* cmdUndoClear = nullptr;
     QTimer* undoTimer_ = nullptr;
+    MethodChoice* methodChoice = nullptr;
     QPushButton* cmdPower = nullptr;
     PowerWindow* power_ = nullptr;  // made on first use
 

@@ -9,6 +9,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+#include <QWidget>
 
 #include "analysis/run_analysis.h"
 
@@ -17,9 +20,13 @@ namespace peltaro {
 namespace {
 
 // Drops every event of the user's input while it is armed, whichever object it is meant for.
+// With an interruption, the Esc key asks for it and the clicks on its button reach the button.
 class InputGuard final : public QObject {
 public:
-    InputGuard() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit InputGuard(const RunInterruption& interruption) : interruption_(interruption)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~InputGuard() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     void Arm(bool armed)
@@ -32,9 +39,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!armed_)
+            return false;
+        if (interruption_.request && Interrupts(watched, event))
             return false;
         switch (event->type()) {
         case QEvent::ShortcutOverride:
@@ -42,6 +51,9 @@ protected:
             event->accept();
             return true;
         case QEvent::KeyPress:
+            if (interruption_.request && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                interruption_.request();
+            return true;
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
@@ -65,18 +77,41 @@ protected:
     }
 
 private:
+    // A press, release or double click of the left button on the interruption's button, as the
+    // window receives it or as it is passed on to the button.
+    bool Interrupts(QObject* watched, QEvent* event) const
+    {
+        const QEvent::Type type = event->type();
+        QWidget* button = interruption_.button;
+        if (button == nullptr || !button->isVisible()
+            || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+                && type != QEvent::MouseButtonDblClick))
+            return false;
+        if (watched == button)
+            return true;
+        const QWidget* window = button->window();
+        if (!watched->isWindowType() || watched != static_cast<QObject*>(window->windowHandle()))
+            return false;
+        const QPointF where = static_cast<QMouseEvent*>(event)->position();
+        return button->rect().contains(button->mapFrom(window, where.toPoint()));
+    }
+
     bool armed_ = false;
+    const RunInterruption& interruption_;
 };
 
 InputGuard* activeGuard = nullptr;  // the guard of the run in progress (window thread only)
 
 }  // namespace
 
-BackgroundRun::BackgroundRun(RunHost& windows) : windows_(windows) {}
+BackgroundRun::BackgroundRun(RunHost& windows, RunInterruption interruption)
+    : windows_(windows), interruption_(std::move(interruption))
+{
+}
 
 void BackgroundRun::Run(const ComputeRequest& request)
 {
-    InputGuard guard;
+    InputGuard guard(interruption_);
     activeGuard = &guard;
     guard.Arm(true);
 

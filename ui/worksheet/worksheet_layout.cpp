@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ui/desktop_font.h"
+#include "ui/help/help_menu.h"
 #include "ui/worksheet/TemplateForm.h"
 #include "ui/worksheet/note_field.h"
 
@@ -156,6 +157,7 @@ void TfrmTemplate::BuildControls()
         edit->setGeometry(RowsLeft + LabelWidth + EditGap, top, EditWidth, RowHeight);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, k] { txtInputEdited(k); });
+        connect(edit, &QLineEdit::editingFinished, this, &TfrmTemplate::CheckScorePlausibility);
         label->setBuddy(edit);
         inputs_[static_cast<std::size_t>(k - 1)] = edit;
     }
@@ -194,13 +196,20 @@ void TfrmTemplate::BuildControls()
     lblInputNotice->setAccessibleName(QStringLiteral("Avviso"));
     lblInputNotice->hide();
     noticeTimer_ = new QTimer(this);
+    noticeTimer_->setObjectName(QStringLiteral("noticeTimer"));
     noticeTimer_->setSingleShot(true);
     connect(noticeTimer_, &QTimer::timeout, lblInputNotice, &QLabel::hide);
 
     pan1 = MakePanel(this, "pan1", QFrame::Sunken);
     pan1->setGeometry(Margin, ButtonPanelTop, InnerWidth, ButtonPanelHeight);
     const int buttonTop = (ButtonPanelHeight - ButtonHeight) / 2;
-    const int buttonsLeft = (InnerWidth - 3 * ButtonWidth - 2 * ButtonGap) / 2;
+    // Along the row: "Potenza..." at the left end; "Calcola", "Cancella Dati" and "Esci" in the
+    // middle of what is left; "Annulla" (while offered) and the "?" menu at the right end.
+    const int helpMenuLeft = InnerWidth - 8 - HelpMenuButtonWidth;
+    const int undoLeft = helpMenuLeft - 8 - UndoButtonWidth;
+    const int middleLeft = 8 + UndoButtonWidth;
+    const int buttonsLeft =
+        middleLeft + (undoLeft - middleLeft - 3 * ButtonWidth - 2 * ButtonGap) / 2;
     cmdCompute = MakeButton(pan1, "cmdCompute", "&Calcola");
     cmdCompute->setGeometry(buttonsLeft, buttonTop, ButtonWidth, ButtonHeight);
     btnclearData = MakeButton(pan1, "btnclearData", "Cancella &Dati");
@@ -209,10 +218,15 @@ void TfrmTemplate::BuildControls()
     ExitBtn = MakeButton(pan1, "ExitBtn", "&Esci");
     ExitBtn->setGeometry(buttonsLeft + 2 * (ButtonWidth + ButtonGap), buttonTop, ButtonWidth,
                          ButtonHeight);
-    // "Annulla", offered for a few seconds after "Cancella Dati", at the row's right end.
+    // The "?" menu: the worksheet has no menu bar, so a button opens it. Its mnemonic reaches
+    // it; it stays out of the Tab order.
+    QPushButton* helpMenuButton = MakeButton(pan1, "cmdHelpMenu", "&?");
+    helpMenuButton->setMenu(MakeHelpMenu(this));
+    helpMenuButton->setGeometry(helpMenuLeft, buttonTop, HelpMenuButtonWidth, ButtonHeight);
+    helpMenuButton->setFocusPolicy(Qt::ClickFocus);
+    // "Annulla", offered for a few seconds after "Cancella Dati".
     cmdUndoClear = MakeButton(pan1, "cmdUndoClear", "&Annulla");
-    cmdUndoClear->setGeometry(InnerWidth - UndoButtonWidth - 8, buttonTop, UndoButtonWidth,
-                              ButtonHeight);
+    cmdUndoClear->setGeometry(undoLeft, buttonTop, UndoButtonWidth, ButtonHeight);
     cmdUndoClear->hide();
     undoTimer_ = new QTimer(this);
     undoTimer_->setSingleShot(true);
@@ -259,6 +273,15 @@ void TfrmTemplate::BuildControls()
     connect(memoComments, &NoteField::exited, this, &TfrmTemplate::memoCommentsExit);
 
     connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
+    // "Calcola" is the default button: Enter in any input runs it. Alt+1 ... Alt+8 put the
+    // focus into input 1 ... 8, its text selected.
+    cmdCompute->setDefault(true);
+    for (int k = 1; k <= 8; ++k) {
+        connect(Input(k), &QLineEdit::returnPressed, cmdCompute, &QPushButton::click);
+        const auto digit = static_cast<Qt::Key>(Qt::Key_0 + k);
+        connect(new QShortcut(QKeySequence(Qt::ALT | digit), this), &QShortcut::activated, this,
+                [this, k] { FocusAndSelect(k); });
+    }
     connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
     connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
     // Ctrl+Q, the quit keys of the Linux desktops, is "Esci" (the platform's own list may be
@@ -267,6 +290,7 @@ void TfrmTemplate::BuildControls()
             &TfrmTemplate::ExitBtnClick);
 
     SetTabOrder();
+    AddWorksheetHelp(this);
 
     // The controls above are placed for 13-pixel text; a larger desktop font grows the window.
     memoComments->SetHeightScale(FitDesktopFont(this, FormFont().pixelSize()));

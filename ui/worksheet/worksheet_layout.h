@@ -33,10 +33,11 @@ inline constexpr int FirstRowTop = 72;
 inline constexpr int RowPitch = 32;
 inline constexpr int ButtonPanelTop = Panel1Top + Panel1Height + 8;
 inline constexpr int ButtonPanelHeight = ClientHeight - ButtonPanelTop - 8;
-inline constexpr int ButtonWidth = 150;
+inline constexpr int ButtonWidth = 130;
 inline constexpr int ButtonHeight = 34;
-inline constexpr int ButtonGap = 40;
+inline constexpr int ButtonGap = 20;
 inline constexpr int UndoButtonWidth = 100;  // "Annulla", right of "Esci"
+inline constexpr int HelpMenuButtonWidth = 80;  // "?" and its menu mark, at the row's right end
 inline constexpr int NoticeGap = 6;  // between an input and the notice beside it
 
 // A description longer than this gets a vertical scroll bar.

@@ -200,7 +200,7 @@ private slots:
         TfrmCaseChart* chartWindow = window.CaseChartWindow();
         QVERIFY(QTest::qWaitForWindowExposed(chartWindow));
         auto* save = Control<QPushButton>(*chartWindow, "cmdSaveImage");
-        QCOMPARE(save->text(), QStringLiteral("Salva immagine..."));
+        QCOMPARE(save->text(), QStringLiteral("Salva &immagine..."));
 
         const QString png = dir.filePath(QStringLiteral("caso.png"));
         const QString svg = dir.filePath(QStringLiteral("caso.SVG"));

@@ -124,7 +124,9 @@ private slots:
         worksheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&worksheet));
         QCOMPARE(worksheet.size(), QSize(qRound(792 * 21 / 13.0), qRound(573 * 21 / 13.0)));
-        CheckCaptionsFit(worksheet, desktopPixels, 25);  // with "Potenza..."
+        // 24 of the inputs' rows, buttons and choice of test, "Potenza...", the "?" menu's
+        // button, and 6 of the method's column.
+        CheckCaptionsFit(worksheet, desktopPixels, 32);
 
         // The note field grows over its neighbours by the same factor.
         auto* note = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));

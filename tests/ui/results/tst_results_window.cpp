@@ -86,7 +86,8 @@ private slots:
         auto* view = Control<QMenu>(window, "mnuView");
         QCOMPARE(view->title(), QStringLiteral("&Visualizza"));
         QCOMPARE(window.menuBar()->actions(),
-                 (QList<QAction*>{menu->menuAction(), view->menuAction()}));
+                 (QList<QAction*>{menu->menuAction(), view->menuAction(),
+                                  Control<QMenu>(window, "mnuHelp")->menuAction()}));
         QCOMPARE(menu->actions(), (QList<QAction*>{Control<QAction>(window, "mnuPrint"),
                                                    Control<QAction>(window, "mnuPrintSelection"),
                                                    Control<QAction>(window, "mnuPrintDialog"),
