@@ -85,7 +85,17 @@ TfrmTemplate::TfrmTemplate(Platform& platform, ResultsWindowPort& results, char 
     FormCreate();
 }
 
-TfrmTemplate::~TfrmTemplate() = default;
+TfrmTemplate::~TfrmTemplate()
+{
+    // QWidget's destructor closes the window, which moves the focus out of an input and makes it
+    // emit editingFinished after this object's own part is gone: the plausibility check must not
+    // run then.
+    for (QLineEdit* input : inputs_) {
+        if (input != nullptr) {
+            disconnect(input, &QLineEdit::editingFinished, this, nullptr);
+        }
+    }
+}
 
 QString TfrmTemplate::ExecutableDirectory()
 {
