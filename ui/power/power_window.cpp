@@ -39,6 +39,7 @@
 #include "ui/platform.h"
 #include "ui/results/case_chart_panels.h"
 #include "ui/results_window_port.h"
+#include "ui/whole_number.h"
 
 namespace peltaro {
 
@@ -429,16 +430,10 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
             request.replicates = static_cast<std::int64_t>(replicates);
         }
         const QString seed = txtSeed->text().trimmed();
-        bool ok = seed.isEmpty();
-        if (!seed.isEmpty()) {
-            // Digits only: the seed is a whole number of up to 64 bits, beyond what a double
-            // holds exactly.
-            const bool digits =
-                std::all_of(seed.begin(), seed.end(), [](QChar ch) { return ch.isDigit(); });
-            const qulonglong value = seed.toULongLong(&ok, 10);
-            ok = ok && digits;
-            request.seed = value;
-        }
+        const std::optional<std::uint64_t> value = WholeNumber(seed);
+        const bool ok = seed.isEmpty() || value.has_value();
+        if (value)
+            request.seed = *value;
         if (!ok) {
             Refuse(txtSeed,
                    refusal(txtSeed,

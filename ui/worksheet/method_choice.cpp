@@ -1,7 +1,6 @@
 #include "ui/worksheet/method_choice.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -15,6 +14,7 @@
 #include <QTimer>
 
 #include "ui/user_settings.h"
+#include "ui/whole_number.h"
 #include "ui/worksheet/worksheet_layout.h"
 
 namespace peltaro {
@@ -36,26 +36,6 @@ const char* const BayesianValue = "bayesiano";
 const char* const FrequentistValue = "frequentista";
 const char* const CalibratedValue = "calibrata";
 const char* const StandardValue = "standard";
-
-// A whole number typed in a field: digits, spaces ignored anywhere (1 000 000); nothing if the
-// text holds anything else, no digit, or a value beyond 64 bits.
-std::optional<std::uint64_t> WholeNumber(const QString& text)
-{
-    std::uint64_t value = 0;
-    bool digits = false;
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char(' '))
-            continue;
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(ch.unicode() - '0');
-        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-        digits = true;
-    }
-    return digits ? std::optional(value) : std::nullopt;
-}
 
 std::optional<std::int64_t> IterationsOf(const QString& text)
 {
