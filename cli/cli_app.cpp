@@ -26,6 +26,7 @@
 #include "cli/power_command.h"
 #include "cli/value_text.h"
 #include "montecarlo/blocks.h"
+#include "samples/sample_store.h"
 
 #ifndef PELTARO_VERSION
 #error "PELTARO_VERSION is defined by the build from the project's version"
@@ -46,6 +47,8 @@ constexpr const char* kDescription =
 constexpr const char* kShortUsage =
     "usage: peltaro-cli [options] [--] MEANX SDX MEANY SDY R N PATIENTX PATIENTY\n"
     "       peltaro-cli [options] --csv FILE|-\n"
+    "       peltaro-cli [options] --sample FILE [--] PATIENTX PATIENTY [PATIENTC1 ...]\n"
+    "       peltaro-cli [options] --sample FILE --csv FILE|-\n"
     "Run 'peltaro-cli --help' for the options, the CSV columns and the exit statuses.\n";
 
 constexpr const char* kHelpFooter = R"(
@@ -106,9 +109,22 @@ threads (a single case uses them for its interval searches); the output is the
 same for any number of jobs. With -o FILE the
 output goes to a temporary file beside FILE that replaces FILE once complete.
 
+Saved control sample (--sample FILE): the control statistics (the first six
+inputs and, for the Bayesian method, the covariates' means, SDs and
+correlations) come from a sample file saved by the worksheet ("Campioni di
+controllo"; the worksheet keeps them in ~/.local/share/peltaro_it/campioni/)
+instead of the arguments or the CSV columns. The arguments are then the
+patient's scores PATIENTX PATIENTY, followed with --method bayes by the
+patient's value on each of the sample's covariates; a CSV input gives
+patientX, patientY (and patientCj), optionally id and note, and no column of
+the control statistics. The cases are computed exactly as if the sample's
+values had been typed in their places. A damaged sample file is refused with
+its line (exit status 2).
+
 Exit status: 0 every case computed; 1 at least one case refused or not
 computable; 2 usage error (bad option, unreadable input file, unwritable
-output, CSV header without the needed columns).)";
+output, CSV header without the needed columns, unreadable or damaged sample
+file).)";
 
 struct UsageError {
     std::string message;
@@ -116,8 +132,60 @@ struct UsageError {
 
 // Reads every row of a CSV input into cases; a row that is no case carries its problem. Throws
 // UsageError for a header that cannot serve.
+// The columns and values that a saved sample puts in the place of the control statistics of a
+// case: the six control inputs and, for the Bayesian method, the covariates' means, SDs and
+// correlations (the patient's values on them stay the case's own).
+struct SampleColumns {
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+};
+
+SampleColumns ColumnsOfSample(const ControlSample& sample, bool bayesian)
+{
+    SampleColumns columns;
+    for (std::size_t c = 0; c < kSampleControls; ++c) {
+        columns.names.emplace_back(kSampleControlColumns[c]);
+        columns.values.push_back(sample.Controls[c]);
+    }
+    if (!bayesian) {
+        return columns;
+    }
+    for (std::size_t j = 0; j < sample.Covariates.size(); ++j) {
+        const SampleCovariate& covariate = sample.Covariates[j];
+        const std::string number = std::to_string(j + 1);
+        const std::string nameColumn = "nameC" + number;
+        if (IsCovariateColumn(nameColumn)) {
+            columns.names.push_back(nameColumn);
+            columns.values.push_back(covariate.Name);
+        }
+        for (const auto& [stem, value] :
+             {std::pair<const char*, const std::string*>{"meanC", &covariate.Mean},
+              {"sdC", &covariate.Sd},
+              {"rXC", &covariate.CorrX},
+              {"rYC", &covariate.CorrY}}) {
+            columns.names.push_back(stem + number);
+            columns.values.push_back(*value);
+        }
+        for (std::size_t i = 0; i < covariate.CorrEarlier.size(); ++i) {
+            columns.names.push_back("rC" + std::to_string(i + 1) + "C" + number);
+            columns.values.push_back(covariate.CorrEarlier[i]);
+        }
+    }
+    return columns;
+}
+
+// Whether the column belongs to the control statistics that a saved sample gives.
+bool IsControlStatisticsColumn(const std::string& name)
+{
+    if (std::find(kSampleControlColumns.begin(), kSampleControlColumns.end(), name) !=
+        kSampleControlColumns.end()) {
+        return true;
+    }
+    return IsCovariateColumn(name) && name.rfind("patient", 0) != 0 && name.rfind("name", 0) != 0;
+}
+
 std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, bool bayesian,
-                                    std::ostream& err)
+                                    const ControlSample* sample, std::ostream& err)
 {
     std::istringstream in(text);
     CsvReader reader(in, separator);
@@ -129,6 +197,18 @@ std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, boo
     }
     if (headerStatus == CsvReader::Status::End) {
         throw UsageError{"the CSV input is empty; its first line must name the columns"};
+    }
+    // A saved sample's columns join every record, after the file's own.
+    SampleColumns fromSample;
+    if (sample != nullptr) {
+        for (const std::string& name : header) {
+            if (IsControlStatisticsColumn(Trimmed(name))) {
+                throw UsageError{"the CSV column '" + Trimmed(name) +
+                                 "' is a control statistic, which --sample gives"};
+            }
+        }
+        fromSample = ColumnsOfSample(*sample, bayesian);
+        header.insert(header.end(), fromSample.names.begin(), fromSample.names.end());
     }
 
     std::map<std::string, std::size_t> columnOf;
@@ -183,8 +263,11 @@ std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, boo
             break;
         }
         if (status == CsvReader::Status::Record && fields.size() == 1 && fields.front().empty() &&
-            header.size() > 1) {
+            header.size() - fromSample.values.size() > 1) {
             continue;  // a blank line
+        }
+        if (status == CsvReader::Status::Record) {
+            fields.insert(fields.end(), fromSample.values.begin(), fromSample.values.end());
         }
         CaseInput input;
         input.row = reader.RecordLine();
@@ -208,8 +291,9 @@ std::vector<CaseInput> ReadCsvCases(const std::string& text, char separator, boo
             break;
         }
         if (fields.size() != header.size()) {
-            input.problem = std::to_string(fields.size()) + " fields where the header has " +
-                            std::to_string(header.size());
+            input.problem = std::to_string(fields.size() - fromSample.values.size()) +
+                            " fields where the header has " +
+                            std::to_string(header.size() - fromSample.values.size());
         } else if (bayesian) {
             input.problem = covariateColumns.Read(fields, forms, input.covariates);
         }
@@ -240,11 +324,15 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     std::string seedText = "1";
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     std::vector<std::string> values;
+    std::string samplePath;
     bool showVersion = false;
     // Descriptions are broken by hand so that no help line passes 80 columns.
     app.get_formatter()->column_width(26);
     app.add_option("--csv", csvPath,
                    "Run every row of this CSV file ('-' for standard\ninput)")
+        ->type_name("FILE");
+    app.add_option("--sample", samplePath,
+                   "Take the control statistics from this saved\nsample file")
         ->type_name("FILE");
     app.add_option("--sep", fieldSeparator,
                    "Field separator of the CSV input: ',' or ';'\n(default: from the header line)")
@@ -282,7 +370,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         ->type_name("N");
     app.add_flag("--version", showVersion, "Print the version and exit");
     app.add_option("values", values, "MEANX SDX MEANY SDY R N PATIENTX PATIENTY: the\neight "
-                                     "worksheet inputs, as texts")
+                                     "worksheet inputs, as texts (with --sample:\nPATIENTX "
+                                     "PATIENTY [PATIENTC1 ...])")
         ->type_name("");
     app.footer(kHelpFooter);
 
@@ -303,10 +392,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return usage("--sep takes ',' or ';'");
     }
     const bool fromCsv = app.count("--csv") > 0;
+    const bool fromSample = app.count("--sample") > 0;
     if (fromCsv && !values.empty()) {
-        return usage("give either the eight values or --csv, not both");
+        return usage(fromSample ? "give either the patient's values or --csv, not both"
+                                : "give either the eight values or --csv, not both");
     }
-    if (!fromCsv && values.size() != kInputSlots) {
+    if (!fromCsv && !fromSample && values.size() != kInputSlots) {
         return usage("expected the eight values MEANX SDX MEANY SDY R N PATIENTX PATIENTY, got " +
                      std::to_string(values.size()));
     }
@@ -340,6 +431,33 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
     }
 
+    std::optional<ControlSample> sample;
+    if (fromSample) {
+        try {
+            SampleReading reading = ReadSampleFile(samplePath, '.');
+            if (!reading.Sample) {
+                err << "peltaro-cli: the sample file is damaged: "
+                    << SampleFaultMessage(samplePath, reading.Fault) << '\n';
+                return kExitUsage;
+            }
+            sample = std::move(reading.Sample);
+        } catch (const SampleStoreError& failure) {
+            err << "peltaro-cli: cannot read the sample file '" << samplePath
+                << "': " << failure.what() << '\n';
+            return kExitUsage;
+        }
+    }
+    const bool bayesian = method.method == AnalysisMethod::Bayesian;
+    const std::size_t patientCovariates = sample && bayesian ? sample->Covariates.size() : 0;
+    if (sample && !fromCsv && values.size() != 2 + patientCovariates) {
+        std::string expected = "PATIENTX PATIENTY";
+        for (std::size_t j = 1; j <= patientCovariates; ++j) {
+            expected += " PATIENTC" + std::to_string(j);
+        }
+        return usage("with --sample, expected the values " + expected + ", got " +
+                     std::to_string(values.size()));
+    }
+
     std::vector<CaseInput> cases;
     std::ostringstream headerMessages;
     if (fromCsv) {
@@ -357,11 +475,35 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         const char fields =
             fieldSeparator.empty() ? HeaderSeparator(text) : fieldSeparator.front();
         try {
-            cases = ReadCsvCases(text, fields, method.method == AnalysisMethod::Bayesian,
+            cases = ReadCsvCases(text, fields, bayesian, sample ? &*sample : nullptr,
                                  headerMessages);
         } catch (const UsageError& failure) {
             return usage(failure.message);
         }
+    } else if (sample) {
+        // The sample's values in the places of the typed ones; the patient's covariate values
+        // with the sample's columns, read as a CSV row of the same columns would be.
+        CaseInput input;
+        std::copy(sample->Controls.begin(), sample->Controls.end(), input.given.begin());
+        input.given[6] = values[0];
+        input.given[7] = values[1];
+        for (std::size_t k = 0; k < kInputSlots; ++k) {
+            input.read[k] = ReadableValue(input.given[k], ValueForms{});
+        }
+        if (bayesian) {
+            SampleColumns columns = ColumnsOfSample(*sample, true);
+            for (std::size_t j = 1; j <= patientCovariates; ++j) {
+                columns.names.push_back("patientC" + std::to_string(j));
+                columns.values.push_back(values[1 + j]);
+            }
+            std::map<std::string, std::size_t> columnOf;
+            for (std::size_t i = 0; i < columns.names.size(); ++i) {
+                columnOf.emplace(columns.names[i], i);
+            }
+            input.problem =
+                CovariateColumns(columnOf).Read(columns.values, ValueForms{}, input.covariates);
+        }
+        cases.push_back(std::move(input));
     } else {
         CaseInput input;
         std::copy(values.begin(), values.end(), input.given.begin());

@@ -40,6 +40,14 @@ public:
     // added. Empty when the user cancels.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& proposal,
                                                 const QString& filter) = 0;
+    // Modal open dialog in `folder`, with the name filter `filter`, for an existing file. Empty
+    // when the user cancels.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& folder,
+                                                const QString& filter) = 0;
+    // Modal question box with a question icon and two buttons: `action`, which carries out the
+    // command the text asks about, and "Annulla", the default (Escape and the close box answer
+    // it). True for `action`.
+    virtual bool confirm(QWidget* parent, const QString& text, const QString& action) = 0;
     virtual void beep() = 0;
     // Prints the text on the default printer, without a dialog. Throws std::runtime_error with
     // the failure's text when printing is impossible.

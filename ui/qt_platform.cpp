@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace peltaro {
 
@@ -69,6 +70,35 @@ std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const QString& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPlatform::openFileName(QWidget* parent, const QString& folder,
+                                                const QString& filter)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowTitle(QStringLiteral("Apri"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    dialog.setDirectory(folder);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPlatform::confirm(QWidget* parent, const QString& text, const QString& action)
+{
+    QMessageBox box(QMessageBox::Question, programName_, DisplayText(text), QMessageBox::NoButton,
+                    parent);
+    QPushButton* accept = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // The standard button's text follows Qt's catalogue; the program's word is "Annulla".
+    cancel->setText(QStringLiteral("Annulla"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 void QtPlatform::beep() { QApplication::beep(); }

@@ -16,6 +16,9 @@ public:
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& proposal,
                                         const QString& filter) override;
+    std::optional<QString> openFileName(QWidget* parent, const QString& folder,
+                                        const QString& filter) override;
+    bool confirm(QWidget* parent, const QString& text, const QString& action) override;
     void beep() override;
     void printText(const PrintedText& job) override;
     bool printTextWithDialog(QWidget* parent, const PrintedText& job) override;

@@ -66,6 +66,35 @@ public:
         saveAnswers.pop_front();
         return answer;
     }
+    std::optional<QString> openFileName(QWidget*, const QString& folder,
+                                        const QString& filter) override
+    {
+        openFolders.append(folder);
+        openFilters.append(filter);
+        if (openAnswers.empty()) {
+            Unexpected(QStringLiteral("open dialog in \"%1\"").arg(folder));
+            return std::nullopt;
+        }
+        if (!openAnswers.front()) {
+            openAnswers.pop_front();
+            return std::nullopt;
+        }
+        QString answer = std::move(*openAnswers.front());
+        openAnswers.pop_front();
+        return answer;
+    }
+    bool confirm(QWidget*, const QString& text, const QString& action) override
+    {
+        questions.append(text);
+        confirmActions.append(action);
+        if (confirmAnswers.empty()) {
+            Unexpected(QStringLiteral("question \"%1\"").arg(text));
+            return false;
+        }
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
     void beep() override { beeps++; }
     void printText(const PrintedText& job) override
     {
@@ -94,6 +123,8 @@ public:
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> printDialogAnswers;  // true: the user confirms the print dialog
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<bool> confirmAnswers;  // true: the action, false: "Annulla"
     // When set, printText throws with this text.
     std::optional<QString> printFailure;
 
@@ -102,6 +133,9 @@ public:
     QStringList questions;
     QStringList saveProposals;
     QStringList saveFilters;
+    QStringList openFolders;
+    QStringList openFilters;
+    QStringList confirmActions;  // the action button of each confirm question
     std::vector<PrintJob> printJobs;
     int beeps = 0;
     int printDialogs = 0;

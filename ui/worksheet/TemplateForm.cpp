@@ -33,6 +33,7 @@
 #include "ui/results_window_port.h"
 #include "ui/worksheet/background_run.h"
 #include "ui/worksheet/control_data_file.h"
+#include "ui/worksheet/control_samples.h"
 #include "ui/worksheet/method_choice.h"
 #include "ui/worksheet/note_field.h"
 #include "ui/worksheet/score_plausibility.h"
@@ -82,6 +83,7 @@ TfrmTemplate::TfrmTemplate(Platform& platform, ResultsWindowPort& results, char 
     setObjectName(QStringLiteral("frmTemplate"));
     BuildControls();
     BuildMethodChoice();
+    BuildSamplesMenu();
     FormCreate();
 }
 
@@ -176,6 +178,38 @@ void TfrmTemplate::BuildMethodChoice()
             });
     connect(methodChoice, &MethodChoice::interruptClicked, this, [this] { interruptRun_ = true; });
     methodChoice->LoadSettings();
+}
+
+void TfrmTemplate::BuildSamplesMenu()
+{
+    // The button is placed with the other controls (BuildControls).
+    cmdSamples->setAccessibleName(tr("Campioni di controllo"));
+    cmdSamples->setToolTip(tr("I campioni di controllo salvati: sceglierne uno riempie i dati "
+                              "del campione di controllo; salvare, eliminare, importare o "
+                              "esportare un campione"));
+    samplesMenu = new ControlSamplesMenu(platform_, this, decimalSeparator_, SampleFolder());
+    samplesMenu->readInputs = [this] { return SampleOfInputs(); };
+    samplesMenu->fillInputs = [this](const ControlSample& sample) { FillFromSample(sample); };
+    samplesMenu->focusInput = [this](int k) { FocusAndSelect(k); };
+    cmdSamples->setMenu(samplesMenu);
+}
+
+ControlSample TfrmTemplate::SampleOfInputs() const
+{
+    ControlSample sample;
+    for (std::size_t c = 0; c < kSampleControls; ++c)
+        sample.Controls[c] = Input(static_cast<int>(c) + 1)->text().toStdString();
+    return sample;
+}
+
+void TfrmTemplate::FillFromSample(const ControlSample& sample)
+{
+    EndUndoOffer();  // the inputs that "Annulla" would give back are gone
+    for (std::size_t c = 0; c < kSampleControls; ++c)
+        Input(static_cast<int>(c) + 1)->setText(QString::fromStdString(sample.Controls[c]));
+    CheckScorePlausibility();
+    // Ready for the patient's scores, as after a start with saved controls.
+    FocusAndSelect(SavedInputCount + 1);
 }
 
 void TfrmTemplate::ClearInputs()

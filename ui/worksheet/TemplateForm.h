@@ -19,6 +19,7 @@
 
 #include "analysis/records.h"
 #include "analysis/run_host.h"
+#include "samples/control_sample.h"
 #include "ui/worksheet/control_data_file.h"
 
 class QFrame;
@@ -34,6 +35,7 @@ class QTimer;
 
 namespace peltaro {
 
+class ControlSamplesMenu;
 class MethodChoice;
 class NoteField;
 class Platform;
@@ -86,6 +88,9 @@ public:
     // "Potenza...": the planning calculator, a window of its own beside the worksheet.
     void cmdPowerClick();
 
+    // The menu "Campioni di controllo" of the saved control samples.
+    ControlSamplesMenu* SamplesMenu() const { return samplesMenu; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -106,6 +111,10 @@ private:
 
     void FormCreate();
     void BuildControls();
+    // "Campioni di controllo", beside the control inputs, and what its menu reads and fills.
+    void BuildSamplesMenu();
+    ControlSample SampleOfInputs() const;
+    void FillFromSample(const ControlSample& sample);
     // The choice of method in the input panel's left column, its place in the Tab order and the
     // user's saved choices.
     void BuildMethodChoice();
@@ -181,6 +190,8 @@ private:
     MethodChoice* methodChoice = nullptr;
     QPushButton* cmdPower = nullptr;
     PowerWindow* power_ = nullptr;  // made on first use
+    QPushButton* cmdSamples = nullptr;
+    ControlSamplesMenu* samplesMenu = nullptr;
 
     // What "Cancella Dati" took away, while it can be given back.
     struct ClearedData {

@@ -162,6 +162,15 @@ void TfrmTemplate::BuildControls()
         inputs_[static_cast<std::size_t>(k - 1)] = edit;
     }
 
+    // "Campioni di controllo" beside the first two control inputs, in the panel's right-hand
+    // margin; like the "?" menu it is reached by its mnemonic and stays out of the Tab order.
+    // Its menu is made by BuildSamplesMenu.
+    cmdSamples = MakeButton(Panel1, "cmdSamples", "Campioni di\ncontro&llo");
+    const int samplesLeft = RowsLeft + LabelWidth + EditGap + EditWidth + 2 * NoticeGap;
+    cmdSamples->setGeometry(samplesLeft, FirstRowTop, InnerWidth - samplesLeft - 8,
+                            RowPitch + RowHeight);
+    cmdSamples->setFocusPolicy(Qt::ClickFocus);
+
     // The single-letter markers of the sample size and the correlation (dormant).
     const int markerLeft = RowsLeft + LabelWidth + EditGap + EditWidth + 8;
     lblMarkerN = MakeLabel(Panel1, QStringLiteral("lblMarkerN"), QStringLiteral("N"));

@@ -1,0 +1,399 @@
+// The worksheet's menu "Campioni di controllo": saving the control inputs under a name, choosing
+// a saved sample, deleting one (asked first, "Annulla" keeps it), importing and exporting, and a
+// data folder that takes no file.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "samples/sample_store.h"
+#include "ui/worksheet/control_samples.h"
+#include "worksheet_fixture.h"
+
+using namespace peltaro;
+using peltaro::testing::WorksheetFixture;
+
+class TestControlSamples : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void savesChoosesAndListsSamples_data();
+    void savesChoosesAndListsSamples();
+    void refusesABlankName();
+    void refusesInputsTheWorksheetWouldRefuse();
+    void asksBeforeReplacingASampleOfTheSameName();
+    void deletingAsksAndAnnullaKeepsTheSample();
+    void importsAndExportsSampleFiles();
+    void refusesADamagedImportWithItsNameAndLine();
+    void showsDamagedFilesOfTheFolderAsSuch();
+    void aReadOnlyDataFolderIsToldWithoutACrash();
+
+private:
+    // The entry of `menu` whose text (mnemonic marks aside) is `text`.
+    static QAction* Entry(QMenu* menu, const QString& text);
+    // Triggers that entry; false when there is none.
+    static bool Trigger(QMenu* menu, const QString& text)
+    {
+        QAction* action = menu != nullptr ? Entry(menu, text) : nullptr;
+        if (action == nullptr)
+            return false;
+        action->trigger();
+        return true;
+    }
+    // The entries of the menu as the user sees them, separators as "-".
+    static QStringList Entries(QMenu* menu);
+    // Opens "Salva campione..." and gives its dialog.
+    SaveSampleDialog* OpenSaveDialog();
+    // Saves the inputs as they stand under `name`, answering any question from the queue.
+    void SaveAs(const QString& name, const QString& description = QString());
+
+    ControlSamplesMenu* Menu() const { return fixture_->window->SamplesMenu(); }
+
+    std::unique_ptr<WorksheetFixture> fixture_;
+};
+
+QAction* TestControlSamples::Entry(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        QString shown = action->text();
+        shown.replace(QLatin1String("&&"), QLatin1String("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        if (shown == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList TestControlSamples::Entries(QMenu* menu)
+{
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return entries;
+}
+
+void TestControlSamples::init()
+{
+    // Each test starts from an empty data folder (the test's own home).
+    QDir(SampleFolder()).removeRecursively();
+    fixture_ = std::make_unique<WorksheetFixture>();
+    fixture_->Create();
+    fixture_->Show();
+}
+
+void TestControlSamples::cleanup()
+{
+    fixture_.reset();
+    QDir(SampleFolder()).removeRecursively();
+}
+
+SaveSampleDialog* TestControlSamples::OpenSaveDialog()
+{
+    Menu()->Refresh();
+    QAction* save = Entry(Menu(), QStringLiteral("Salva campione..."));
+    if (save == nullptr)
+        return nullptr;
+    save->trigger();
+    return fixture_->window->findChild<SaveSampleDialog*>();
+}
+
+void TestControlSamples::SaveAs(const QString& name, const QString& description)
+{
+    SaveSampleDialog* dialog = OpenSaveDialog();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->isVisible());
+    dialog->NameField()->setText(name);
+    dialog->DescriptionField()->setPlainText(description);
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Save), Qt::LeftButton);
+    QTRY_VERIFY(fixture_->window->findChild<SaveSampleDialog*>() == nullptr);
+}
+
+void TestControlSamples::savesChoosesAndListsSamples_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("plain") << "Adulti 20-39" << "Batteria A" << "Adulti_20-39.csv";
+    QTest::newRow("commas, quotes, accents")
+        << QString::fromUtf8("Anziani, \"over 65\" \u2013 et\u00e0 & scolarit\u00e0")
+        << QString::fromUtf8("Due righe:\nfonte, anno \"2024\"")
+        << QString::fromUtf8("Anziani_over_65_et\u00e0_scolarit\u00e0.csv");
+    QTest::newRow("a path as name") << "../../etc/passwd" << "" << "etc_passwd.csv";
+}
+
+void TestControlSamples::savesChoosesAndListsSamples()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, fileName);
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({QStringLiteral("100"), QStringLiteral("15"), QStringLiteral(".5"),
+                 QStringLiteral("12.50"), QStringLiteral("0.6"), QStringLiteral("20"),
+                 QStringLiteral("80"), QStringLiteral("95")});
+    SaveAs(name, description);
+    QVERIFY2(f.platform.warnings.isEmpty(), qPrintable(f.platform.warnings.join(QLatin1Char('|'))));
+    QVERIFY(f.platform.errors.isEmpty());
+
+    // One readable file in the user's data folder, named from the sample, the name inside.
+    const QString path = QDir(SampleFolder()).filePath(fileName);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QCOMPARE(QDir(SampleFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    const SampleReading reading = ReadSampleFile(QFile::encodeName(path).toStdString(), '.');
+    QVERIFY(reading.Sample.has_value());
+    QCOMPARE(QString::fromStdString(reading.Sample->Name), name);
+    QCOMPARE(QString::fromStdString(reading.Sample->Description), description);
+
+    // The menu lists it; choosing it after "Cancella Dati" gives back the six controls as typed,
+    // leaves the patient's scores empty and puts the focus on the first of them.
+    f.Click("btnclearData");
+    Menu()->Refresh();
+    QAction* entry = Entry(Menu(), name);
+    QVERIFY2(entry != nullptr, qPrintable(Entries(Menu()).join(QLatin1Char('|'))));
+    QCOMPARE(entry->toolTip(), description.isEmpty() ? name : description);
+    entry->trigger();
+    QCOMPARE(f.InputTexts(), (QStringList{"100", "15", ".5", "12.50", "0.6", "20", "", ""}));
+    QTRY_COMPARE(f.window->focusWidget(), f.Input(7));
+    QCOMPARE(Menu()->ChosenName(), name);
+    Menu()->Refresh();
+    QVERIFY(Entry(Menu(), name)->isChecked());
+    QVERIFY(f.platform.questions.isEmpty());
+
+    // The control data file of the last worksheet is not touched by choosing.
+    QVERIFY(!QFile::exists(f.DataPath()));
+}
+
+void TestControlSamples::refusesABlankName()
+{
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
+    SaveSampleDialog* dialog = OpenSaveDialog();
+    QVERIFY(dialog != nullptr);
+    dialog->NameField()->setText(QStringLiteral("   "));
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Save), Qt::LeftButton);
+    QCOMPARE(f.platform.warnings,
+             QStringList{QString::fromUtf8("Il nome del campione non pu\u00f2 essere vuoto.")});
+    QVERIFY(dialog->isVisible());  // still open for a name
+    QVERIFY(!QDir(SampleFolder()).exists() || QDir(SampleFolder()).isEmpty());
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(f.window->findChild<SaveSampleDialog*>() == nullptr);
+    QVERIFY(!QDir(SampleFolder()).exists() || QDir(SampleFolder()).isEmpty());
+}
+
+void TestControlSamples::refusesInputsTheWorksheetWouldRefuse()
+{
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({"100", "-15", "98", "12", "0.6", "20"});
+    QVERIFY(OpenSaveDialog() == nullptr);  // no name is asked for
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QVERIFY2(f.platform.warnings[0].contains(QStringLiteral("valore positivo")),
+             qPrintable(f.platform.warnings[0]));
+    QTRY_COMPARE(f.window->focusWidget(), f.Input(2));
+    QVERIFY(!QDir(SampleFolder()).exists());
+
+    f.platform.warnings.clear();
+    f.SetInputs({"100", "15", "98", "12", "0.6", ""});
+    QVERIFY(OpenSaveDialog() == nullptr);
+    QCOMPARE(f.platform.warnings.size(), 1);
+    QTRY_COMPARE(f.window->focusWidget(), f.Input(6));
+}
+
+void TestControlSamples::asksBeforeReplacingASampleOfTheSameName()
+{
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
+    SaveAs(QStringLiteral("Adulti"));
+    f.SetInputs({"101", "16", "99", "13", "0.5", "30"});
+
+    // "No": the dialog stays for another name and the old sample is kept.
+    SaveSampleDialog* dialog = OpenSaveDialog();
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->NameField()->text(), QStringLiteral("Adulti"));  // proposed: the last one
+    f.platform.yesNoAnswers = {false};
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Save), Qt::LeftButton);
+    QCOMPARE(f.platform.questions,
+             QStringList{QString::fromUtf8(
+                 "Esiste gi\u00e0 un campione di controllo \u00abAdulti\u00bb. Sostituirlo?")});
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(Menu()->Store().Find("Adulti")->sample.Controls[0], std::string("100"));
+
+    // "S\u00ec": replaced in its own file.
+    f.platform.yesNoAnswers = {true};
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Save), Qt::LeftButton);
+    QTRY_VERIFY(f.window->findChild<SaveSampleDialog*>() == nullptr);
+    const auto saved = Menu()->Store().Find("Adulti");
+    QCOMPARE(saved->sample.Controls,
+             (std::array<std::string, kSampleControls>{"101", "16", "99", "13", "0.5", "30"}));
+    QCOMPARE(QDir(SampleFolder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Adulti.csv"});
+}
+
+void TestControlSamples::deletingAsksAndAnnullaKeepsTheSample()
+{
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
+    SaveAs(QStringLiteral("Adulti & anziani"));
+    Menu()->Refresh();
+    QMenu* remove = Menu()->findChild<QMenu*>(QStringLiteral("mnuDeleteSample"));
+    QVERIFY(remove != nullptr && remove->isEnabled());
+
+    const QString question =
+        QString::fromUtf8("Eliminare il campione di controllo \u00abAdulti & anziani\u00bb?");
+    f.platform.confirmAnswers = {false};  // "Annulla"
+    QVERIFY(Trigger(remove, QStringLiteral("Adulti & anziani")));
+    QCOMPARE(f.platform.questions, QStringList{question});
+    QCOMPARE(f.platform.confirmActions, QStringList{"Elimina"});
+    QVERIFY(Menu()->Store().Find("Adulti & anziani").has_value());
+
+    f.platform.confirmAnswers = {true};
+    Menu()->Refresh();
+    remove = Menu()->findChild<QMenu*>(QStringLiteral("mnuDeleteSample"));
+    QVERIFY(Trigger(remove, QStringLiteral("Adulti & anziani")));
+    QCOMPARE(f.platform.questions.size(), 2);
+    QVERIFY(!Menu()->Store().Find("Adulti & anziani").has_value());
+    QVERIFY(QDir(SampleFolder()).isEmpty());
+    QVERIFY(Menu()->ChosenName().isEmpty());
+    // The inputs stay as they are.
+    QCOMPARE(f.Input(1)->text(), QStringLiteral("100"));
+    Menu()->Refresh();
+    QVERIFY(Entry(Menu(), QStringLiteral("(nessun campione salvato)")) != nullptr);
+    QVERIFY(!Menu()->findChild<QMenu*>(QStringLiteral("mnuDeleteSample"))->isEnabled());
+    QVERIFY(f.platform.errors.isEmpty());
+}
+
+void TestControlSamples::importsAndExportsSampleFiles()
+{
+    WorksheetFixture& f = *fixture_;
+    QTemporaryDir elsewhere;
+    ControlSample shared;
+    shared.Name = "Bambini 6-8, \"scuola\"";
+    shared.Description = "Dal collega";
+    shared.Controls = {"50", "10", "52", "9", "0.45", "40"};
+    const QString importPath = elsewhere.filePath(QStringLiteral("dal collega.csv"));
+    WriteWholeFile(QFile::encodeName(importPath).toStdString(), ControlSampleFileText(shared));
+
+    f.platform.openAnswers = {importPath};
+    Menu()->Refresh();
+    QVERIFY(Trigger(Menu(), QStringLiteral("Importa...")));
+    QCOMPARE(f.platform.openFilters.size(), 1);
+    QVERIFY(f.platform.openFilters[0].contains(QStringLiteral("*.csv")));
+    const auto imported = Menu()->Store().Find(shared.Name);
+    QVERIFY(imported.has_value());
+    QCOMPARE(imported->sample, shared);
+
+    // Importing it again asks before replacing; "No" keeps the folder as it was.
+    f.platform.openAnswers = {importPath};
+    f.platform.yesNoAnswers = {false};
+    QVERIFY(Trigger(Menu(), QStringLiteral("Importa...")));
+    QCOMPARE(f.platform.questions.size(), 1);
+    QCOMPARE(QDir(SampleFolder()).entryList(QDir::Files).size(), 1);
+
+    // Export: the save dialog proposes the sample's file name; the file is the store's text.
+    const QString exportPath = elsewhere.filePath(QStringLiteral("esportato.csv"));
+    f.platform.saveAnswers = {exportPath};
+    Menu()->Refresh();
+    QMenu* exportMenu = Menu()->findChild<QMenu*>(QStringLiteral("mnuExportSample"));
+    QVERIFY(Trigger(exportMenu, QString::fromStdString(shared.Name)));
+    QCOMPARE(QFileInfo(f.platform.saveProposals.value(0)).fileName(),
+             QStringLiteral("Bambini_6-8_scuola.csv"));
+    QFile exported(exportPath);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll().toStdString(), ControlSampleFileText(shared));
+
+    // A cancelled dialog does nothing.
+    f.platform.openAnswers = {std::nullopt};
+    QVERIFY(Trigger(Menu(), QStringLiteral("Importa...")));
+    QVERIFY(f.platform.warnings.isEmpty());
+    QVERIFY(f.platform.errors.isEmpty());
+}
+
+void TestControlSamples::refusesADamagedImportWithItsNameAndLine()
+{
+    WorksheetFixture& f = *fixture_;
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.filePath(QStringLiteral("rotto.csv"));
+    WriteWholeFile(QFile::encodeName(path).toStdString(),
+                   "name,meanX,sdX,meanY,sdY,r,N\nRotto,100,15,98,12,0.6\n");
+    f.platform.openAnswers = {path};
+    Menu()->Refresh();
+    QVERIFY(Trigger(Menu(), QStringLiteral("Importa...")));
+    QCOMPARE(f.platform.warnings,
+             QStringList{QString::fromUtf8(
+                 "Il campione non \u00e8 stato importato: \u00abrotto.csv\u00bb, riga 2: la riga "
+                 "ha 6 campi dove l'intestazione ne ha 7")});
+    QVERIFY(!QDir(SampleFolder()).exists() || QDir(SampleFolder()).isEmpty());
+
+    // A file that cannot be read is an error with its path and the reason.
+    f.platform.openAnswers = {elsewhere.filePath(QStringLiteral("manca.csv"))};
+    QVERIFY(Trigger(Menu(), QStringLiteral("Importa...")));
+    QCOMPARE(f.platform.errors.size(), 1);
+    QVERIFY2(f.platform.errors[0].endsWith(QStringLiteral("manca.csv\u00bb: file o cartella "
+                                                          "inesistente.")),
+             qPrintable(f.platform.errors[0]));
+}
+
+void TestControlSamples::showsDamagedFilesOfTheFolderAsSuch()
+{
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
+    SaveAs(QStringLiteral("Buono"));
+    WriteWholeFile(QFile::encodeName(QDir(SampleFolder()).filePath("rotto.csv")).toStdString(),
+                   "name,meanX\nx,1\n");
+    Menu()->Refresh();
+    const QStringList entries = Entries(Menu());
+    QCOMPARE(entries.value(0), QStringLiteral("Buono"));
+    QVERIFY2(entries.value(1).startsWith(
+                 QString::fromUtf8("Danneggiato: \u00abrotto.csv\u00bb, riga 1: ")),
+             qPrintable(entries.join(QLatin1Char('|'))));
+    QVERIFY(!Entry(Menu(), entries.value(1))->isEnabled());
+    QVERIFY(f.platform.warnings.isEmpty());  // opening the menu asks nothing
+}
+
+void TestControlSamples::aReadOnlyDataFolderIsToldWithoutACrash()
+{
+    WorksheetFixture& f = *fixture_;
+    QVERIFY(QDir().mkpath(SampleFolder()));
+    const QByteArray folder = QFile::encodeName(SampleFolder());
+    // Root writes anywhere: a file system mounted read-only is what stops it.
+    bool mounted = false;
+    if (::geteuid() == 0) {
+        mounted = ::mount("tmpfs", folder.constData(), "tmpfs", MS_RDONLY, "mode=0755") == 0;
+        if (!mounted)
+            QSKIP("no read-only folder can be made");
+    } else {
+        QVERIFY(::chmod(folder.constData(), 0555) == 0);
+    }
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
+    SaveSampleDialog* dialog = OpenSaveDialog();
+    QVERIFY(dialog != nullptr);
+    dialog->NameField()->setText(QStringLiteral("Adulti"));
+    QTest::mouseClick(dialog->Buttons()->button(QDialogButtonBox::Save), Qt::LeftButton);
+    const bool stillOpen = dialog->isVisible();
+    if (mounted)
+        ::umount2(folder.constData(), MNT_DETACH);
+    else
+        ::chmod(folder.constData(), 0755);
+    const QString reason = mounted ? QStringLiteral("file system di sola lettura")
+                                   : QStringLiteral("permesso negato");
+    QCOMPARE(f.platform.errors,
+             QStringList{QString::fromUtf8("Impossibile salvare il campione \u00abAdulti\u00bb in "
+                                           "\u00ab%1\u00bb: %2.")
+                             .arg(QDir::toNativeSeparators(SampleFolder()), reason)});
+    QVERIFY(stillOpen);  // the name and description typed are not lost
+    QVERIFY(QDir(SampleFolder()).isEmpty());
+    // The worksheet goes on working.
+    QCOMPARE(f.Input(1)->text(), QStringLiteral("100"));
+}
+
+QTEST_MAIN(TestControlSamples)
+#include "tst_control_samples.moc"
