@@ -228,19 +228,6 @@ SampleReading ReadSampleFile(const std::string& path, char decimalSeparator)
     return ReadControlSampleText(ReadAll(fd, path), decimalSeparator);
 }
 
-void WriteWholeFile(const std::string& path, const std::string& text)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string temporary = WriteNewFileIn(folder, text);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        ThrowFailure(error, path);
-    }
-    SyncFolder(folder);
-}
-
 SampleStore::SampleStore(std::string folder, char decimalSeparator)
     : folder_(std::move(folder)), decimalSeparator_(decimalSeparator)
 {

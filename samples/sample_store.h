@@ -7,7 +7,9 @@
 // disk, and only then takes its place, by a rename over the sample's old file or by a link that
 // fails when another program has just made a file of that name. A symbolic link planted in the
 // folder is never followed: it is neither read as a sample nor written through. Two programs
-// saving at the same time therefore leave whole files, each sample in a file of its own.
+// saving at the same time therefore leave whole files, each sample in a file of its own. (The
+// program's whole-file writer, ReplaceWholeFile, writes through a link to the file it names, as
+// an editor does for a file the user chose; in this folder a link is never the user's choice.)
 #pragma once
 
 #include <optional>
@@ -43,10 +45,6 @@ std::string SampleFileName(const std::string& name);
 // Reads a sample file. Throws SampleStoreError when it cannot be read; a damaged file gives the
 // reading's fault.
 SampleReading ReadSampleFile(const std::string& path, char decimalSeparator);
-
-// Writes `text` as the whole file `path`, through a new file beside it renamed over it (a
-// symbolic link at `path` is replaced, not followed). Throws SampleStoreError.
-void WriteWholeFile(const std::string& path, const std::string& text);
 
 class SampleStore {
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ protected:
     std::string File(const std::string& name, const std::string& text) const
     {
         const std::string path = (folder_ / name).string();
-        WriteWholeFile(path, text);
+        std::ofstream(path, std::ios::binary) << text;
         return path;
     }
     std::string SampleFile(const ControlSample& sample) const

@@ -183,20 +183,6 @@ TEST_F(StoreFolder, APlantedLinkIsNeitherFollowedNorListed)
     EXPECT_EQ(store.List().samples.size(), 2U);
 }
 
-TEST_F(StoreFolder, WholeFileWriterReplacesALinkInsteadOfWritingThroughIt)
-{
-    fs::create_directories(folder_);
-    const fs::path outside = root_ / "bersaglio.txt";
-    { std::ofstream(outside) << "non toccare\n"; }
-    const fs::path exported = fs::path(folder_) / "esportato.csv";
-    fs::create_symlink(outside, exported);
-    WriteWholeFile(exported.string(), "nuovo\n");
-    EXPECT_EQ(Text(outside), "non toccare\n");
-    EXPECT_FALSE(fs::is_symlink(exported));
-    EXPECT_EQ(Text(exported), "nuovo\n");
-    EXPECT_EQ(FileNames(), (std::set<std::string>{"esportato.csv"}));  // no temporary left
-}
-
 TEST_F(StoreFolder, DamagedFilesAreToldWithNameAndLineAndTheOthersListed)
 {
     const SampleStore store(folder_);

@@ -12,6 +12,7 @@
 
 #include "ui/error_texts.h"
 #include "ui/platform.h"
+#include "ui/replace_file.h"
 
 namespace peltaro {
 
@@ -307,8 +308,8 @@ void ControlSamplesMenu::Export(const QString& name)
         return;
     RunCommand(window_, platform_, [&] {
         SavingTo(*path, [&] {
-            WriteWholeFile(QFile::encodeName(*path).toStdString(),
-                           ControlSampleFileText(entry->sample));
+            ReplaceFileContents(*path, QByteArray::fromStdString(ControlSampleFileText(entry->sample)),
+                                UnwritableTarget::Refuse);
         });
     });
 }

@@ -280,7 +280,8 @@ void TestControlSamples::importsAndExportsSampleFiles()
     shared.Description = "Dal collega";
     shared.Controls = {"50", "10", "52", "9", "0.45", "40"};
     const QString importPath = elsewhere.filePath(QStringLiteral("dal collega.csv"));
-    WriteWholeFile(QFile::encodeName(importPath).toStdString(), ControlSampleFileText(shared));
+    QVERIFY(peltaro::testing::WriteBytes(importPath,
+                                         QByteArray::fromStdString(ControlSampleFileText(shared))));
 
     f.platform.openAnswers = {importPath};
     Menu()->Refresh();
@@ -322,8 +323,7 @@ void TestControlSamples::refusesADamagedImportWithItsNameAndLine()
     WorksheetFixture& f = *fixture_;
     QTemporaryDir elsewhere;
     const QString path = elsewhere.filePath(QStringLiteral("rotto.csv"));
-    WriteWholeFile(QFile::encodeName(path).toStdString(),
-                   "name,meanX,sdX,meanY,sdY,r,N\nRotto,100,15,98,12,0.6\n");
+    QVERIFY(peltaro::testing::WriteBytes(path, "name,meanX,sdX,meanY,sdY,r,N\nRotto,100,15,98,12,0.6\n"));
     f.platform.openAnswers = {path};
     Menu()->Refresh();
     QVERIFY(Trigger(Menu(), QStringLiteral("Importa...")));
@@ -347,8 +347,8 @@ void TestControlSamples::showsDamagedFilesOfTheFolderAsSuch()
     WorksheetFixture& f = *fixture_;
     f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
     SaveAs(QStringLiteral("Buono"));
-    WriteWholeFile(QFile::encodeName(QDir(SampleFolder()).filePath("rotto.csv")).toStdString(),
-                   "name,meanX\nx,1\n");
+    QVERIFY(peltaro::testing::WriteBytes(QDir(SampleFolder()).filePath("rotto.csv"),
+                                         "name,meanX\nx,1\n"));
     Menu()->Refresh();
     const QStringList entries = Entries(Menu());
     QCOMPARE(entries.value(0), QStringLiteral("Buono"));
