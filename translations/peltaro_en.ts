@@ -531,6 +531,77 @@ Replace it?</translation>
     </message>
 </context>
 <context>
+    <name>peltaro::ControlSamplesMenu</name>
+    <message>
+        <source>Campioni di controllo</source>
+        <translation>Control samples</translation>
+    </message>
+    <message>
+        <source>&amp;Elimina</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Es&amp;porta</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>Cartella non leggibile: %1</source>
+        <translation>Folder not readable: %1</translation>
+    </message>
+    <message>
+        <source>(nessun campione salvato)</source>
+        <translation>(no sample saved)</translation>
+    </message>
+    <message>
+        <source>Danneggiato: %1</source>
+        <translation>Damaged: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Salva campione...</source>
+        <translation>&amp;Save sample...</translation>
+    </message>
+    <message>
+        <source>&amp;Importa...</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>Il campione di controllo «%1» non c&apos;è più.</source>
+        <translation>The control sample “%1” is no longer there.</translation>
+    </message>
+    <message>
+        <source>Esiste già un campione di controllo «%1». Sostituirlo?</source>
+        <translation>A control sample “%1” exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>Impossibile salvare il campione «%1» in «%2»: %3</source>
+        <translation>Cannot save the sample “%1” in “%2”: %3</translation>
+    </message>
+    <message>
+        <source>Eliminare il campione di controllo «%1»?</source>
+        <translation>Delete the control sample “%1”?</translation>
+    </message>
+    <message>
+        <source>Elimina</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Impossibile eliminare «%1»: %2</source>
+        <translation>Cannot delete “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Campioni di controllo (*.csv);;Tutti i file (*)</source>
+        <translation>Control samples (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere «%1»: %2</source>
+        <translation>Cannot read “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Il campione non è stato importato: %1</source>
+        <translation>The sample was not imported: %1</translation>
+    </message>
+</context>
+<context>
     <name>peltaro::ManualWindow</name>
     <message>
         <source>PELTARO_it: manuale</source>
@@ -760,6 +831,41 @@ Replace it?</translation>
     </message>
 </context>
 <context>
+    <name>peltaro::SaveSampleDialog</name>
+    <message>
+        <source>Salva campione</source>
+        <translation>Save sample</translation>
+    </message>
+    <message>
+        <source>Il nome con cui il campione compare nel menu «Campioni di controllo»</source>
+        <translation>The name under which the sample appears in the menu “Control samples”</translation>
+    </message>
+    <message>
+        <source>Una descrizione libera: la batteria, la fascia d&apos;età, la fonte dei dati</source>
+        <translation>A free description: the battery, the age band, the source of the data</translation>
+    </message>
+    <message>
+        <source>&amp;Nome:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Descrizione:</source>
+        <translation>&amp;Description:</translation>
+    </message>
+    <message>
+        <source>&amp;Salva</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Il nome del campione non può essere vuoto.</source>
+        <translation>The sample's name cannot be empty.</translation>
+    </message>
+</context>
+<context>
     <name>peltaro::TfrmCaseChart</name>
     <message>
         <source>Salva &amp;immagine...</source>
@@ -831,6 +937,20 @@ Replace it?</translation>
     <message>
         <source>Po&amp;tenza...</source>
         <translation>Po&amp;wer...</translation>
+    </message>
+    <message>
+        <source>Campioni di
+contro&amp;llo</source>
+        <translation>Control
+samp&amp;les</translation>
+    </message>
+    <message>
+        <source>Campioni di controllo</source>
+        <translation>Control samples</translation>
+    </message>
+    <message>
+        <source>I campioni di controllo salvati: sceglierne uno riempie i dati del campione di controllo; salvare, eliminare, importare o esportare un campione</source>
+        <translation>The saved control samples: choosing one fills in the control sample's data; save, delete, import or export a sample</translation>
     </message>
 </context>
 <context>

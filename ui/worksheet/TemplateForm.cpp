@@ -170,11 +170,7 @@ void TfrmTemplate::BuildMethodChoice()
 
 void TfrmTemplate::BuildSamplesMenu()
 {
-    // The button is placed with the other controls (BuildControls).
-    cmdSamples->setAccessibleName(tr("Campioni di controllo"));
-    cmdSamples->setToolTip(tr("I campioni di controllo salvati: sceglierne uno riempie i dati "
-                              "del campione di controllo; salvare, eliminare, importare o "
-                              "esportare un campione"));
+    // The button is placed with the other controls (BuildControls), its texts set with theirs.
     samplesMenu = new ControlSamplesMenu(platform_, this, decimalSeparator_, SampleFolder());
     samplesMenu->readInputs = [this] { return SampleOfInputs(); };
     samplesMenu->fillInputs = [this](const ControlSample& sample) { FillFromSample(sample); };

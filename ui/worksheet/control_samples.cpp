@@ -1,6 +1,7 @@
 #include "ui/worksheet/control_samples.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -52,11 +53,11 @@ SaveSampleDialog::SaveSampleDialog(Platform& platform, const QString& name,
     txtName->setObjectName(QStringLiteral("txtSampleName"));
     txtName->setMaxLength(200);
     txtName->setToolTip(tr("Il nome con cui il campione compare nel menu "
-                           "\u00abCampioni di controllo\u00bb"));
+                           "«Campioni di controllo»"));
     memoDescription = new QPlainTextEdit(description, this);
     memoDescription->setObjectName(QStringLiteral("memoSampleDescription"));
     memoDescription->setTabChangesFocus(true);
-    memoDescription->setToolTip(tr("Una descrizione libera: la batteria, la fascia d'et\u00e0, la "
+    memoDescription->setToolTip(tr("Una descrizione libera: la batteria, la fascia d'età, la "
                                    "fonte dei dati"));
     auto* nameLabel = new QLabel(tr("&Nome:"), this);
     nameLabel->setBuddy(txtName);
@@ -84,7 +85,7 @@ QString SaveSampleDialog::Description() const { return memoDescription->toPlainT
 void SaveSampleDialog::accept()
 {
     if (Name().isEmpty()) {
-        platform_.warn(this, tr("Il nome del campione non pu\u00f2 essere vuoto."));
+        platform_.warn(this, tr("Il nome del campione non può essere vuoto."));
         txtName->setFocus();
         return;
     }
@@ -104,16 +105,31 @@ ControlSamplesMenu::ControlSamplesMenu(Platform& platform, QWidget* window, char
       store_(QFile::encodeName(folder).toStdString(), decimalSeparator)
 {
     setObjectName(QStringLiteral("mnuSamples"));
-    setTitle(tr("Campioni di controllo"));
     setToolTipsVisible(true);
     // The two lists of names, filled anew with the menu.
-    deleteMenu_ = new QMenu(tr("&Elimina"), this);
+    deleteMenu_ = new QMenu(this);
     deleteMenu_->setObjectName(QStringLiteral("mnuDeleteSample"));
-    exportMenu_ = new QMenu(tr("Es&porta"), this);
+    exportMenu_ = new QMenu(this);
     exportMenu_->setObjectName(QStringLiteral("mnuExportSample"));
+    RetranslateUi();
     // The folder is read when the menu opens, so that samples saved meanwhile by another copy
     // of the program show, and the start of the program reads nothing more.
     connect(this, &QMenu::aboutToShow, this, &ControlSamplesMenu::Refresh);
+}
+
+void ControlSamplesMenu::RetranslateUi()
+{
+    setTitle(tr("Campioni di controllo"));
+    deleteMenu_->setTitle(tr("&Elimina"));
+    exportMenu_->setTitle(tr("Es&porta"));
+}
+
+void ControlSamplesMenu::changeEvent(QEvent* event)
+{
+    QMenu::changeEvent(event);
+    // The entries themselves are made anew, in the new language, when the menu next opens.
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 void ControlSamplesMenu::Refresh()
@@ -127,7 +143,7 @@ void ControlSamplesMenu::Refresh()
         listing = store_.List();
     } catch (const SampleStoreError& failure) {
         listingFailure = tr("Cartella non leggibile: %1")
-                             .arg(ItalianReason(QString::fromUtf8(failure.what())));
+                             .arg(ReasonText(QString::fromUtf8(failure.what())));
     }
 
     for (const SampleStore::Entry& entry : listing.samples) {
@@ -169,8 +185,8 @@ std::optional<SampleStore::Entry> ControlSamplesMenu::FindOrTell(const QString& 
     RunCommand(window_, platform_, [&] {
         entry = store_.Find(name.toStdString());
         if (!entry)
-            platform_.warn(window_, tr("Il campione di controllo \u00ab%1\u00bb non c'\u00e8 "
-                                       "pi\u00f9.")
+            platform_.warn(window_, tr("Il campione di controllo «%1» non c'è "
+                                       "più.")
                                         .arg(name));
     });
     return entry;
@@ -229,7 +245,7 @@ bool ControlSamplesMenu::SaveAs(ControlSample sample, bool askBeforeReplacing)
         try {
             if (askBeforeReplacing && store_.Find(sample.Name)) {
                 const QString question =
-                    tr("Esiste gi\u00e0 un campione di controllo \u00ab%1\u00bb. Sostituirlo?")
+                    tr("Esiste già un campione di controllo «%1». Sostituirlo?")
                         .arg(name);
                 if (!platform_.askYesNo(window_, question))
                     return;
@@ -238,9 +254,9 @@ bool ControlSamplesMenu::SaveAs(ControlSample sample, bool askBeforeReplacing)
             saved = true;
         } catch (const SampleStoreError& failure) {
             throw std::runtime_error(
-                tr("Impossibile salvare il campione \u00ab%1\u00bb in \u00ab%2\u00bb: %3")
+                tr("Impossibile salvare il campione «%1» in «%2»: %3")
                     .arg(name, NativePath(failure.Path()),
-                         ItalianReason(QString::fromUtf8(failure.what())))
+                         ReasonText(QString::fromUtf8(failure.what())))
                     .toStdString());
         }
     });
@@ -254,16 +270,16 @@ void ControlSamplesMenu::Remove(const QString& name)
     const std::optional<SampleStore::Entry> entry = FindOrTell(name);
     if (!entry)
         return;
-    if (!platform_.confirm(window_, tr("Eliminare il campione di controllo \u00ab%1\u00bb?").arg(name),
+    if (!platform_.confirm(window_, tr("Eliminare il campione di controllo «%1»?").arg(name),
                            tr("Elimina")))
         return;
     RunCommand(window_, platform_, [&] {
         try {
             store_.Remove(entry->path);
         } catch (const SampleStoreError& failure) {
-            throw std::runtime_error(tr("Impossibile eliminare \u00ab%1\u00bb: %2")
+            throw std::runtime_error(tr("Impossibile eliminare «%1»: %2")
                                          .arg(NativePath(failure.Path()),
-                                              ItalianReason(QString::fromUtf8(failure.what())))
+                                              ReasonText(QString::fromUtf8(failure.what())))
                                          .toStdString());
         }
     });
@@ -281,14 +297,14 @@ void ControlSamplesMenu::Import()
     try {
         reading = ReadSampleFile(QFile::encodeName(*path).toStdString(), decimalSeparator_);
     } catch (const SampleStoreError& failure) {
-        platform_.error(window_, tr("Impossibile leggere \u00ab%1\u00bb: %2")
+        platform_.error(window_, tr("Impossibile leggere «%1»: %2")
                                      .arg(QDir::toNativeSeparators(*path),
-                                          ItalianReason(QString::fromUtf8(failure.what()))));
+                                          ReasonText(QString::fromUtf8(failure.what()))));
         return;
     }
     if (!reading.Sample) {
         const std::string fileName = QFileInfo(*path).fileName().toStdString();
-        platform_.warn(window_, tr("Il campione non \u00e8 stato importato: %1")
+        platform_.warn(window_, tr("Il campione non è stato importato: %1")
                                     .arg(FromUtf8(SampleFaultMessage(fileName, reading.Fault))));
         return;
     }

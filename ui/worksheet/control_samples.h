@@ -81,7 +81,11 @@ public:
     void Import();
     void Export(const QString& name);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void RetranslateUi();
     // Saves under `name`, asking before replacing a sample of that name; false when the user
     // keeps the old one or the save fails (the failure has been told).
     bool SaveAs(ControlSample sample, bool askBeforeReplacing);

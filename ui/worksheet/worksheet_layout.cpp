@@ -168,7 +168,7 @@ void TfrmTemplate::BuildControls()
     // "Campioni di controllo" beside the first two control inputs, in the panel's right-hand
     // margin; like the "?" menu it is reached by its mnemonic and stays out of the Tab order.
     // Its menu is made by BuildSamplesMenu.
-    cmdSamples = MakeButton(Panel1, "cmdSamples", "Campioni di\ncontro&llo");
+    cmdSamples = MakeButton(Panel1, "cmdSamples", QString());
     const int samplesLeft = RowsLeft + LabelWidth + EditGap + EditWidth + 2 * NoticeGap;
     cmdSamples->setGeometry(samplesLeft, FirstRowTop, InnerWidth - samplesLeft - 8,
                             RowPitch + RowHeight);
@@ -329,11 +329,16 @@ void TfrmTemplate::RetranslateUi()
     cmdHelpMenu->setText(tr("&?"));
     cmdUndoClear->setText(tr("&Annulla"));
     cmdPower->setText(tr("Po&tenza..."));
+    cmdSamples->setText(tr("Campioni di\ncontro&llo"));
+    cmdSamples->setAccessibleName(tr("Campioni di controllo"));
     // The dormant controls of the matrix mode, never shown.
     cmdHelp->setText(QStringLiteral("Help with matrix..."));
     cmdReturn->setText(QStringLiteral("Close Help"));
     lblGridColumnsTitle->setText(QStringLiteral("Column names"));
     AddWorksheetHelp(this);
+    cmdSamples->setToolTip(tr("I campioni di controllo salvati: sceglierne uno riempie i dati del "
+                              "campione di controllo; salvare, eliminare, importare o esportare "
+                              "un campione"));
 }
 
 void TfrmTemplate::SetTabOrder()

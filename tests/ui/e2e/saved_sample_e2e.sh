@@ -25,6 +25,10 @@ mkdir "$work/program"
 cp "$program" "$work/program/peltaro_it"
 samples="${XDG_DATA_HOME:-$HOME/.local/share}/peltaro_it/campioni"
 rm -rf "$samples"
+# The Italian interface, whatever the locale of the machine running the test.
+config="${XDG_CONFIG_HOME:-$HOME/.config}/peltaro_it"
+mkdir -p "$config"
+printf '[interfaccia]\nlingua=it\n' > "$config/peltaro_it.conf"
 
 window() { timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1; }
 start() {
