@@ -44,7 +44,8 @@ wait_background() {  # wait_background LOG
 # Linked by gold (binutils), which links these programs in a fifth of the default linker's time.
 start_background "$root/build-asan/build.log" "$root/scripts/build.sh" "$root/build-asan" \
     -DPELTARO_SANITIZE=ON -DPELTARO_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold
+    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$LDFLAGS -fuse-ld=gold"
 
 "$root/scripts/build.sh" "$root/build" "${release_args[@]}"
 ctest --test-dir "$root/build" --output-on-failure --timeout 900 --parallel "$jobs"
