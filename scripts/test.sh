@@ -33,6 +33,9 @@ start_background() {  # start_background LOG COMMAND...
 }
 wait_background() {  # wait_background LOG
     local status=0
+    # Nothing else of the command runs now: the build goes on at the usual priority, so that other
+    # work on a busy machine does not starve it (raising a priority may need root: else it stays).
+    renice -n 0 -g "$background_pid" >/dev/null 2>&1 || true
     wait "$background_pid" || status=$?
     background_pid=
     cat "$1"
