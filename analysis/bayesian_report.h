@@ -1,6 +1,6 @@
 // The report block of the Bayesian method, appended after the frequentist report's lines: the
 // Bayesian deficit test on each task, the Bayesian discrepancy test and the verdict they give,
-// in the report's own wording. Lines carry no terminator.
+// in the report's own wording (report_texts), Italian or English. Lines carry no terminator.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ std::string FormatDiscrepancyP(double p, char decimalSeparator);
 // and the credible intervals of the percentages to 2 decimals; the discrepancy's p to 3 decimals
 // with its Monte Carlo error to 4.
 std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
-                                             char decimalSeparator);
+                                             char decimalSeparator,
+                                             ReportLanguage language = ReportLanguage::Italian);
 
 }  // namespace peltaro

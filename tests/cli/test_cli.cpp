@@ -6,7 +6,9 @@
 // fields in its messages and keeps its exit statuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -90,6 +92,71 @@ TEST(PeltaroCli, TypicalCasePrintsTheCompleteReportForBothTests)
     EXPECT_EQ(udt.out.substr(udt.out.size() - 88),
               " RISULTATO: il paziente non rispecchia i criteri di una dissociazione forte o "
               "classica \n");
+}
+
+// The English report of the example worksheet, against a fixture written and checked by hand
+// line by line beside the Italian one; --language it is the default output byte for byte;
+// the messages, CSV and JSON are the same in both languages.
+TEST(PeltaroCli, LanguageChoosesTheReportsWords)
+{
+    std::ifstream file(std::string(PELTARO_CLI_FIXTURES) + "/example_report_en.txt",
+                       std::ios::binary);
+    ASSERT_TRUE(file) << "fixture missing";
+    const std::string fixture{std::istreambuf_iterator<char>(file), {}};
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    };
+    const CliRun english = RunTool(Args({"--language", "en", "--decimal-separator", "."}, kTypical));
+    EXPECT_EQ(english.status, 0);
+    EXPECT_EQ(english.err, "");
+    const std::vector<std::string> expected = lines(fixture);
+    const std::vector<std::string> actual = lines(english.out);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(english.out, fixture);
+
+    for (const char* test : {"rsdt", "udt"}) {
+        SCOPED_TRACE(test);
+        const CliRun plain = RunTool(Args({"--test", test}, kTypical), "", ',');
+        const CliRun italian = RunTool(Args({"--test", test, "--language", "it"}, kTypical), "", ',');
+        EXPECT_EQ(italian.out, plain.out);
+        // Line for line the same layout: as many lines, each English line holding the
+        // Italian one's numbers.
+        const CliRun en = RunTool(Args({"--test", test, "--language", "en"}, kTypical), "", ',');
+        EXPECT_EQ(lines(en.out).size(), lines(plain.out).size());
+        for (const char* format : {"csv", "json"}) {
+            EXPECT_EQ(RunTool(Args({"--test", test, "--format", format, "--language", "en"},
+                                   kTypical))
+                          .out,
+                      RunTool(Args({"--test", test, "--format", format}, kTypical)).out)
+                << format;
+        }
+    }
+
+    // A refused value and a library error keep their texts.
+    const std::string csv = "meanX,sdX,meanY,sdY,r,N,patientX,patientY\n"
+                            "100,1,100,1,0.5,999999,0,100\n"
+                            "100,,98,12,0.6,20,80,95\n";
+    const CliRun italianErrors = RunTool({"--csv", "-"}, csv);
+    const CliRun englishErrors = RunTool({"--csv", "-", "--language", "en"}, csv);
+    EXPECT_EQ(englishErrors.status, 1);
+    EXPECT_EQ(englishErrors.err, italianErrors.err);
+    EXPECT_NE(englishErrors.err.find("Argument of the incomplete gamma function exceeds "
+                                     "2147483647."),
+              std::string::npos);
+
+    const CliRun refused = RunTool(Args({"--language", "fr"}, kTypical));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("peltaro-cli: --language: ", 0), 0u) << refused.err;
+    EXPECT_NE(refused.err.find("usage: peltaro-cli"), std::string::npos);
 }
 
 TEST(PeltaroCli, DefaultSeparatorAndValuesAfterDoubleDash)
@@ -538,6 +605,57 @@ TEST(PeltaroCliProgram, OutputFileIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// -o through a symbolic link writes the file the link names, as an editor saving through a link
+// does; the link stays. (The output used to replace the link itself with a plain file.)
+TEST(PeltaroCliProgram, OutputThroughALinkWritesTheFileItNames)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string target = folder.path() + "/results.txt";
+    const std::string link = folder.path() + "/latest.txt";
+    {
+        std::ofstream file(target, std::ios::binary);
+        file << "old results\n";
+    }
+    ASSERT_EQ(symlink("results.txt", link.c_str()), 0);
+
+    const CliRun run = RunTool(Args({"-o", link}, kTypical));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(FileText(target), RunTool(kTypical).out);
+}
+
+// -o onto a file the user may not write is refused in the system's words, the file left as it
+// was. (The output used to replace such a file, defeating its protection.) Root may write any
+// file, so as root the program runs as "nobody".
+TEST(PeltaroCliProgram, OutputOntoAReadOnlyFileIsRefused)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    const std::string output = folder.path() + "/results.txt";
+    {
+        std::ofstream file(output, std::ios::binary);
+        file << "kept results\n";
+    }
+    ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    const ShellRun probe = Shell(asUser + "test -x '" PELTARO_CLI_PATH "' && echo reachable");
+    if (probe.output != "reachable\n") {
+        GTEST_SKIP() << "the program cannot be run as an unprivileged user here";
+    }
+    const ShellRun run =
+        Shell(asUser + "'" PELTARO_CLI_PATH "' -o '" + output + "' 100 15 98 12 0.6 20 80 95 2>&1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "peltaro-cli: cannot write '" + output + "': Permission denied\n");
+    EXPECT_EQ(FileText(output), "kept results\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

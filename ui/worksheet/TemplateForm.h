@@ -93,7 +93,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // RunHost: what the run asks of the two windows and the data file.
+    // RunHost: what the run asks of the two windows and the data file. The calls may come from
+    // the run's thread; each is made on the window thread (OnWindowThread).
     void FocusInput(int k) override;
     // Writes the eight validated texts to the data file; throws std::runtime_error on failure.
     void SaveCurrentData(const std::array<std::string, kInputSlots>& texts) override;
@@ -106,6 +107,9 @@ private:
 
     void FormCreate();
     void BuildControls();
+    // Sets every text of the window (captions, buttons, description, tooltips) in the
+    // interface's language; again when the language changes.
+    void RetranslateUi();
     // The choice of method in the input panel's left column, its place in the Tab order and the
     // user's saved choices.
     void BuildMethodChoice();
@@ -170,6 +174,7 @@ private:
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;
     QPushButton* ExitBtn = nullptr;
+    QPushButton* cmdHelpMenu = nullptr;
     QPushButton* cmdHelp = nullptr;
     QFrame* pnlHelp = nullptr;
     QPushButton* cmdReturn = nullptr;
