@@ -64,8 +64,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The captions, the choices' names and the spoken names in the interface's language.
+    void RetranslateUi();
     void MethodChanged();
     void SaveChoice(const QString& key, const QString& value) const;
     void ShowProgress();
