@@ -57,6 +57,14 @@ constexpr ReportTexts kItalianReport = {
     " Distribuzione a priori standard",
     " (errore Monte Carlo = ",
     " (metodo bayesiano)",
+
+    "Il dato \u00ab",
+    "\u00bb (",
+    ") non \u00e8 plausibile: con questo valore le stime intervallari non si possono calcolare",
+    ". Con gli altri dati invariati il calcolo riesce per valori tra ",
+    " e ",
+    ". Con gli altri dati invariati il calcolo riesce per valori di almeno ",
+    ". Con gli altri dati invariati il calcolo riesce per valori fino a ",
 };
 
 constexpr std::array<std::string_view, kInputSlots> kEnglishCaptions = {
@@ -114,6 +122,14 @@ constexpr ReportTexts kEnglishReport = {
     " Standard prior distribution",
     " (Monte Carlo error = ",
     " (Bayesian method)",
+
+    "The input \u201c",
+    "\u201d (",
+    ") is implausible: with this value the interval estimates cannot be computed",
+    ". With the other inputs unchanged the computation works for values between ",
+    " and ",
+    ". With the other inputs unchanged the computation works for values of at least ",
+    ". With the other inputs unchanged the computation works for values up to ",
 };
 
 constexpr PowerTexts kItalianPower = {
