@@ -12,6 +12,50 @@ std::string FormatDiscrepancyP(double p, char decimalSeparator)
     return FormatFixed(p, 1, 3, decimalSeparator);
 }
 
+std::string FormatCovariateValue(double value, char decimalSeparator)
+{
+    std::string text = FormatFixed(value, 1, 4, decimalSeparator);
+    const std::size_t mark = text.find(decimalSeparator);
+    if (mark != std::string::npos) {
+        std::size_t end = text.size();
+        while (end > mark + 1 && text[end - 1] == '0') {
+            --end;
+        }
+        if (end == mark + 1) {
+            end = mark;
+        }
+        text.resize(end);
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    return text;
+}
+
+std::vector<std::string> CovariateReportLines(const BayesianAnalysis& bayes,
+                                              char decimalSeparator)
+{
+    std::vector<std::string> lines;
+    if (bayes.Covariates.Count() == 0) {
+        return lines;
+    }
+    const auto value = [&](double v) { return FormatCovariateValue(v, decimalSeparator); };
+    const auto f2 = [&](double v) { return FormatFixed(v, 1, 2, decimalSeparator); };
+    lines.emplace_back(" COVARIATE:");
+    for (const Covariate& covariate : bayes.Covariates.Covariates) {
+        lines.push_back("  " + covariate.Name + ": media dei controlli = " + value(covariate.Mean) +
+                        ", DS = " + value(covariate.Sd) + ", paziente = " +
+                        value(covariate.Patient));
+    }
+    lines.push_back(" Punteggi attesi nei controlli con le covariate del paziente: X = " +
+                    f2(bayes.PredictedX) + " (DS condizionata = " + f2(bayes.ConditionalSdX) +
+                    "), Y = " + f2(bayes.PredictedY) + " (DS condizionata = " +
+                    f2(bayes.ConditionalSdY) + ")");
+    lines.push_back(" Punteggi z condizionati del paziente: X = " + f2(bayes.ConditionalZX) +
+                    ", Y = " + f2(bayes.ConditionalZY));
+    return lines;
+}
+
 std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
                                              char decimalSeparator)
 {
@@ -34,6 +78,11 @@ std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
         if (bayes.CovariatesUnusual) {
             lines.emplace_back(" ATTENZIONE: i valori del paziente nelle covariate cadono oltre il"
                                " 99,9% della distribuzione dei controlli");
+        }
+        const std::vector<std::string> covariateLines = CovariateReportLines(bayes, separator);
+        if (!covariateLines.empty()) {
+            lines.emplace_back("");
+            lines.insert(lines.end(), covariateLines.begin(), covariateLines.end());
         }
     }
     lines.emplace_back("");

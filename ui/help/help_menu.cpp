@@ -145,12 +145,15 @@ void AddWorksheetHelp(QWidget* worksheet)
            HelpText("Seme della simulazione: lo stesso seme d\u00e0 le stesse cifre."));
     SetTip(worksheet, "cboPrior",
            HelpText("Distribuzione a priori del test bayesiano della discrepanza."));
+    SetTip(worksheet, "cmdCovariates",
+           HelpText("Covariate del caso (metodo bayesiano): il paziente \u00e8 confrontato con "
+                    "i controlli di pari covariate."));
     SetTip(worksheet, "cmdInterrupt", HelpText("Ferma il calcolo bayesiano senza rapporto (Esc)."));
     for (const char* name : {"RadioButton1", "RadioButton2"}) {
         if (auto* control = worksheet->findChild<QWidget*>(QLatin1String(name)))
             LinkToManual(control, QStringLiteral("test"));
     }
-    for (const char* name : {"cboMethod", "txtIterations", "txtSeed", "cboPrior"}) {
+    for (const char* name : {"cboMethod", "txtIterations", "txtSeed", "cboPrior", "cmdCovariates"}) {
         if (auto* control = worksheet->findChild<QWidget*>(QLatin1String(name)))
             LinkToManual(control, QStringLiteral("bayesiano"));
     }

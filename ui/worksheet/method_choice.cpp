@@ -120,6 +120,14 @@ MethodChoice::MethodChoice(QWidget* parent) : QWidget(parent)
     txtSeed->setAccessibleName(SpokenName(lblSeed));
     cboPrior->setAccessibleName(QStringLiteral("Distribuzione a priori"));
 
+    // The case's covariates, in a window of their own; the count under the button.
+    cmdCovariates = worksheet_layout::MakeButton(this, "cmdCovariates", "");
+    cmdCovariates->setText(tr("Co&variate..."));
+    cmdCovariates->setGeometry(0, 4 * pitch, Width, 28);
+    lblCovariateCount = ColumnLabel(this, "lblCovariateCount", "", 4 * pitch + 30);
+    connect(cmdCovariates, &QPushButton::clicked, this, &MethodChoice::covariatesClicked);
+    ShowCovariateCount(0);
+
     barProgress = new QProgressBar(this);
     barProgress->setObjectName(QStringLiteral("barProgress"));
     barProgress->setGeometry(0, 4 * pitch, Width, 14);
@@ -220,17 +228,26 @@ void MethodChoice::MethodChanged()
     for (QWidget* widget :
          {static_cast<QWidget*>(lblIterations), static_cast<QWidget*>(txtIterations),
           static_cast<QWidget*>(lblSeed), static_cast<QWidget*>(txtSeed),
-          static_cast<QWidget*>(lblPrior), static_cast<QWidget*>(cboPrior)})
+          static_cast<QWidget*>(lblPrior), static_cast<QWidget*>(cboPrior),
+          static_cast<QWidget*>(cmdCovariates), static_cast<QWidget*>(lblCovariateCount)})
         widget->setEnabled(bayesian);
     // With the frequentist method the Tab key passes the column by (Alt+O or a click reaches
     // the choice), so the worksheet's keyboard route stays that of the frequentist tests alone;
     // once the Bayesian method is chosen the Tab key visits the choice and its fields.
     cboMethod->setFocusPolicy(bayesian ? Qt::StrongFocus : Qt::ClickFocus);
+    emit methodChanged(Method());
+}
+
+void MethodChoice::ShowCovariateCount(int count)
+{
+    lblCovariateCount->setText(count == 0   ? tr("nessuna covariata")
+                               : count == 1 ? tr("1 covariata")
+                                            : tr("%1 covariate").arg(count));
 }
 
 QList<QWidget*> MethodChoice::Fields() const
 {
-    return {cboMethod, txtIterations, txtSeed, cboPrior};
+    return {cboMethod, txtIterations, txtSeed, cboPrior, cmdCovariates};
 }
 
 bool MethodChoice::eventFilter(QObject* watched, QEvent* event)
@@ -269,6 +286,8 @@ void MethodChoice::EndRun()
     done_ = nullptr;
     barProgress->hide();
     cmdInterrupt->hide();
+    cmdCovariates->show();
+    lblCovariateCount->show();
 }
 
 void MethodChoice::ShowProgress()
@@ -276,6 +295,8 @@ void MethodChoice::ShowProgress()
     if (done_ == nullptr || totalIterations_ <= 0)
         return;
     if (++progressTicks_ >= ProgressDelayTicks && barProgress->isHidden()) {
+        cmdCovariates->hide();
+        lblCovariateCount->hide();
         barProgress->show();
         cmdInterrupt->show();
     }

@@ -125,8 +125,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&worksheet));
         QCOMPARE(worksheet.size(), QSize(qRound(792 * 21 / 13.0), qRound(573 * 21 / 13.0)));
         // 24 of the inputs' rows, buttons and choice of test, "Potenza...", the "?" menu's
-        // button, and 6 of the method's column.
-        CheckCaptionsFit(worksheet, desktopPixels, 32);
+        // button, and 8 of the method's column ("Covariate..." and its count among them).
+        CheckCaptionsFit(worksheet, desktopPixels, 34);
 
         // The note field grows over its neighbours by the same factor.
         auto* note = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));
