@@ -1,13 +1,12 @@
 #include "cli/file_io.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "analysis/replace_whole_file.h"
 
 namespace peltaro::cli {
 
@@ -22,59 +21,8 @@ std::string Reason(int error)
 
 std::string WriteFileAtomically(const std::string& path, const std::string& content)
 {
-    std::vector<char> name(path.begin(), path.end());
-    for (const char ch : std::string(".XXXXXX")) {
-        name.push_back(ch);
-    }
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        return Reason(errno);
-    }
-    const auto fail = [&](int error) {
-        close(fd);
-        unlink(name.data());
-        return Reason(error);
-    };
-
-    mode_t mode = 0;
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(fd, mode) != 0) {
-        return fail(errno);
-    }
-
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(errno);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (fsync(fd) != 0) {
-        return fail(errno);
-    }
-    if (close(fd) != 0) {
-        const int error = errno;
-        unlink(name.data());
-        return Reason(error);
-    }
-    if (std::rename(name.data(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(name.data());
-        return Reason(error);
-    }
-    return "";
+    const int error = ReplaceWholeFile(path, content, UnwritableTarget::Refuse);
+    return error != 0 ? Reason(error) : std::string();
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& error)

@@ -6,11 +6,11 @@
 
 namespace peltaro::cli {
 
-// Writes `content` into a temporary file in the folder of `path`, unbuffered (a short write is
-// seen at once), flushed to the disk, then renamed over `path`. The new file keeps the
-// permissions of the file it replaces (a new one gets those that the umask allows). Gives "" on
-// success, else the system's reason ("No space left on device"); on failure the temporary file
-// is removed and an existing file at `path` is left untouched.
+// Writes `content` as the whole of `path` with the program's one writer (ReplaceWholeFile): a
+// new file beside it, flushed to the disk and renamed over it, through a link to the file the
+// link names; a file this user may not write is refused. Gives "" on success, else the system's
+// reason ("No space left on device", "Permission denied"); on failure an existing file at `path`
+// is left untouched.
 std::string WriteFileAtomically(const std::string& path, const std::string& content);
 
 // The whole content of a file, or the system's reason in `error` when it cannot be read.

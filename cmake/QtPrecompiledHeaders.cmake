@@ -28,12 +28,25 @@ endfunction()
 # The QtTest programs: one header per folder, precompiled in a small object library that links
 # what every window test links (same compile options and definitions, so the header is valid for
 # them all; QtTest defines the folder itself, QT_TESTCASE_BUILDDIR, hence one per folder).
+# With CLASSES, TARGET is a program of several test classes: its header ends with
+# tests/support/qt_test_main.h, which makes QTEST_MAIN register the class with the shared main
+# (without precompiled headers the program's sources include it first).
 function(peltaro_qt_test_pch target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "CLASSES" "" "")
+    set(extra)
+    set(suffix)
+    if(arg_CLASSES)
+        set(extra "${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.h")
+        set(suffix _classes)
+    endif()
     if(NOT PELTARO_PCH)
+        if(arg_CLASSES)
+            target_compile_options(${target} PRIVATE -include ${extra})
+        endif()
         return()
     endif()
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    string(MAKE_C_IDENTIFIER "peltaro_qt_pch_${folder}" carrier)
+    string(MAKE_C_IDENTIFIER "peltaro_qt_pch_${folder}${suffix}" carrier)
     if(NOT TARGET ${carrier})
         set(source ${CMAKE_CURRENT_BINARY_DIR}/${carrier}.cpp)
         file(WRITE ${source} "// Carries the precompiled header shared by this folder's tests.\n")
@@ -41,7 +54,7 @@ function(peltaro_qt_test_pch target)
         target_link_libraries(${carrier} PRIVATE peltaro_ui peltaro_test_support Qt6::Test
                                                  peltaro_warnings)
         target_precompile_headers(${carrier} PRIVATE
-            ${PELTARO_QT_PCH_HEADERS} <QtTest/QTest> <QtTest/QSignalSpy>)
+            ${PELTARO_QT_PCH_HEADERS} <QtTest/QTest> <QtTest/QSignalSpy> ${extra})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${carrier})
     peltaro_moc_file_without_pch(${target})

@@ -6,7 +6,9 @@
 // fields in its messages and keeps its exit statuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -538,6 +540,57 @@ TEST(PeltaroCliProgram, OutputFileIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// -o through a symbolic link writes the file the link names, as an editor saving through a link
+// does; the link stays. (The output used to replace the link itself with a plain file.)
+TEST(PeltaroCliProgram, OutputThroughALinkWritesTheFileItNames)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string target = folder.path() + "/results.txt";
+    const std::string link = folder.path() + "/latest.txt";
+    {
+        std::ofstream file(target, std::ios::binary);
+        file << "old results\n";
+    }
+    ASSERT_EQ(symlink("results.txt", link.c_str()), 0);
+
+    const CliRun run = RunTool(Args({"-o", link}, kTypical));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(FileText(target), RunTool(kTypical).out);
+}
+
+// -o onto a file the user may not write is refused in the system's words, the file left as it
+// was. (The output used to replace such a file, defeating its protection.) Root may write any
+// file, so as root the program runs as "nobody".
+TEST(PeltaroCliProgram, OutputOntoAReadOnlyFileIsRefused)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    const std::string output = folder.path() + "/results.txt";
+    {
+        std::ofstream file(output, std::ios::binary);
+        file << "kept results\n";
+    }
+    ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+    const ShellRun probe = Shell(asUser + "test -x '" PELTARO_CLI_PATH "' && echo reachable");
+    if (probe.output != "reachable\n") {
+        GTEST_SKIP() << "the program cannot be run as an unprivileged user here";
+    }
+    const ShellRun run =
+        Shell(asUser + "'" PELTARO_CLI_PATH "' -o '" + output + "' 100 15 98 12 0.6 20 80 95 2>&1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "peltaro-cli: cannot write '" + output + "': Permission denied\n");
+    EXPECT_EQ(FileText(output), "kept results\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

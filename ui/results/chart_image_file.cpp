@@ -49,7 +49,7 @@ void WriteWidgetImage(QWidget& widget, const QString& path, const QString& title
 {
     const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
     ReplaceFileContents(path, svg ? SvgBytes(widget, title) : PngBytes(widget),
-                        ExistingFile::Overwrite);
+                        UnwritableTarget::Refuse);
 }
 
 }  // namespace peltaro

@@ -17,7 +17,7 @@ QByteArray ResultsFileBytes(const QString& text)
 
 void WriteResultsFile(const QString& path, const QString& text)
 {
-    ReplaceFileContents(path, ResultsFileBytes(text), ExistingFile::Overwrite);
+    ReplaceFileContents(path, ResultsFileBytes(text), UnwritableTarget::Refuse);
 }
 
 }  // namespace peltaro

@@ -128,7 +128,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         painter.end();
     }
 
-    ReplaceFileContents(path, file.data(), ExistingFile::Overwrite);
+    ReplaceFileContents(path, file.data(), UnwritableTarget::Refuse);
 }
 
 }  // namespace peltaro

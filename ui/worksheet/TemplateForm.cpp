@@ -329,7 +329,7 @@ void TfrmTemplate::cmdComputeClick()
             interruption.button = methodChoice->InterruptButton();
         }
         try {
-            BackgroundRun(*this, std::move(interruption)).Run(request);
+            BackgroundRun(std::move(interruption)).Run(request, *this);
         } catch (const montecarlo::Cancelled&) {
             // Interrupted by the user: no report, the inputs stay as they are.
         }
@@ -381,10 +381,14 @@ void TfrmTemplate::cmdCovariatesClick()
 
 // ---- The run's host ---------------------------------------------------------------------
 
+// The run's calls come from its thread (BackgroundRun); each carries itself over to the window
+// thread, where the windows and the data file are touched.
 void TfrmTemplate::FocusInput(int k)
 {
-    if (k >= 1 && k <= 8)
-        FocusAndSelect(k);
+    OnWindowThread([&] {
+        if (k >= 1 && k <= 8)
+            FocusAndSelect(k);
+    });
 }
 
 void TfrmTemplate::FocusAndSelect(int k)
@@ -397,44 +401,58 @@ void TfrmTemplate::FocusAndSelect(int k)
 
 void TfrmTemplate::SaveCurrentData(const std::array<std::string, kInputSlots>& texts)
 {
-    QStringList converted;
-    for (const std::string& text : texts)
-        converted.append(QString::fromStdString(text));
-    const ControlDataPlaces places = DataFilePlaces();
-    const QString path =
-        ProgramFolderTakesDataFile(places) ? places.programFile : places.userFile;
-    SavingTo(path, [&] { SaveControlDataFile(places, ControlDataContent(converted)); });
+    OnWindowThread([&] {
+        QStringList converted;
+        for (const std::string& text : texts)
+            converted.append(QString::fromStdString(text));
+        const ControlDataPlaces places = DataFilePlaces();
+        const QString path =
+            ProgramFolderTakesDataFile(places) ? places.programFile : places.userFile;
+        SavingTo(path, [&] { SaveControlDataFile(places, ControlDataContent(converted)); });
+    });
 }
 
 void TfrmTemplate::ShowResults(const std::string& caption)
 {
-    results_.ShowResultsWindow();
-    hide();
-    results_.SetResultsCaption(QString::fromStdString(caption));
+    OnWindowThread([&] {
+        results_.ShowResultsWindow();
+        hide();
+        results_.SetResultsCaption(QString::fromStdString(caption));
+    });
 }
 
-int TfrmTemplate::ResultsLineCount() { return results_.ResultsLineCount(); }
+int TfrmTemplate::ResultsLineCount()
+{
+    int count = 0;
+    OnWindowThread([&] { count = results_.ResultsLineCount(); });
+    return count;
+}
 
 void TfrmTemplate::AppendResultLines(const std::vector<std::string>& lines)
 {
-    QStringList converted;
-    converted.reserve(qsizetype(lines.size()));
-    for (const std::string& line : lines)
-        converted.append(QString::fromStdString(line));
-    results_.AppendResultLines(converted);
+    OnWindowThread([&] {
+        QStringList converted;
+        converted.reserve(qsizetype(lines.size()));
+        for (const std::string& line : lines)
+            converted.append(QString::fromStdString(line));
+        results_.AppendResultLines(converted);
+    });
 }
 
 void TfrmTemplate::CaseComputed(const ComputedCase& computed)
 {
-    results_.AddComputedCase(computed);
+    OnWindowThread([&] { results_.AddComputedCase(computed); });
 }
 
 void TfrmTemplate::ShowWarning(const std::string& text)
 {
-    platform_.warn(this, QString::fromStdString(text));
+    OnWindowThread([&] { platform_.warn(this, QString::fromStdString(text)); });
 }
 
-void TfrmTemplate::Beep() { platform_.beep(); }
+void TfrmTemplate::Beep()
+{
+    OnWindowThread([&] { platform_.beep(); });
+}
 
 // ---- Showing, activating, leaving ---------------------------------------------------------
 

@@ -102,7 +102,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // RunHost: what the run asks of the two windows and the data file.
+    // RunHost: what the run asks of the two windows and the data file. The calls may come from
+    // the run's thread; each is made on the window thread (OnWindowThread).
     void FocusInput(int k) override;
     // Writes the eight validated texts to the data file; throws std::runtime_error on failure.
     void SaveCurrentData(const std::array<std::string, kInputSlots>& texts) override;

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWindow>
 #include <QWidget>
 
@@ -104,12 +105,12 @@ InputGuard* activeGuard = nullptr;  // the guard of the run in progress (window 
 
 }  // namespace
 
-BackgroundRun::BackgroundRun(RunHost& windows, RunInterruption interruption)
-    : windows_(windows), interruption_(std::move(interruption))
+BackgroundRun::BackgroundRun(RunInterruption interruption)
+    : interruption_(std::move(interruption))
 {
 }
 
-void BackgroundRun::Run(const ComputeRequest& request)
+void BackgroundRun::Run(const ComputeRequest& request, RunHost& host)
 {
     InputGuard guard(interruption_);
     activeGuard = &guard;
@@ -122,7 +123,7 @@ void BackgroundRun::Run(const ComputeRequest& request)
         try {
             // The window program runs one analysis at a time: its limit searches may use
             // every core.
-            RunAnalysis(request, *this, kSearchesOnAllCores);
+            RunAnalysis(request, host, kSearchesOnAllCores);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -145,11 +146,16 @@ void BackgroundRun::Run(const ComputeRequest& request)
         std::rethrow_exception(failure);
 }
 
-void BackgroundRun::OnWindowThread(const std::function<void()>& call)
+void OnWindowThread(const std::function<void()>& call)
 {
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (QThread::currentThread() == application->thread()) {
+        call();
+        return;
+    }
     std::exception_ptr failure;
     QMetaObject::invokeMethod(
-        &windowThreadContext_,
+        application,
         [&] {
             if (activeGuard)
                 activeGuard->Arm(false);
@@ -164,48 +170,6 @@ void BackgroundRun::OnWindowThread(const std::function<void()>& call)
         Qt::BlockingQueuedConnection);
     if (failure)
         std::rethrow_exception(failure);
-}
-
-void BackgroundRun::FocusInput(int k)
-{
-    OnWindowThread([&] { windows_.FocusInput(k); });
-}
-
-void BackgroundRun::SaveCurrentData(const std::array<std::string, kInputSlots>& texts)
-{
-    OnWindowThread([&] { windows_.SaveCurrentData(texts); });
-}
-
-void BackgroundRun::ShowResults(const std::string& caption)
-{
-    OnWindowThread([&] { windows_.ShowResults(caption); });
-}
-
-int BackgroundRun::ResultsLineCount()
-{
-    int count = 0;
-    OnWindowThread([&] { count = windows_.ResultsLineCount(); });
-    return count;
-}
-
-void BackgroundRun::AppendResultLines(const std::vector<std::string>& lines)
-{
-    OnWindowThread([&] { windows_.AppendResultLines(lines); });
-}
-
-void BackgroundRun::CaseComputed(const ComputedCase& computed)
-{
-    OnWindowThread([&] { windows_.CaseComputed(computed); });
-}
-
-void BackgroundRun::ShowWarning(const std::string& text)
-{
-    OnWindowThread([&] { windows_.ShowWarning(text); });
-}
-
-void BackgroundRun::Beep()
-{
-    OnWindowThread([&] { windows_.Beep(); });
 }
 
 }  // namespace peltaro

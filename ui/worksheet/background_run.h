@@ -6,10 +6,7 @@
 // Esc key and the button of a run that can be interrupted.
 #pragma once
 
-#include <exception>
 #include <functional>
-
-#include <QObject>
 
 #include "analysis/run_host.h"
 
@@ -24,33 +21,26 @@ struct RunInterruption {
     QWidget* button = nullptr;
 };
 
-class BackgroundRun final : private RunHost {
+// Runs analyses for a host that lives on the window thread. The host's RunHost calls arrive on
+// the run's thread; each carries itself over with OnWindowThread, so the list of the host's calls
+// is written once, in the host.
+class BackgroundRun final {
 public:
-    // `windows` is the host the run speaks to; it lives on the window thread. Without an
-    // interruption every key and click is dropped during the run.
-    explicit BackgroundRun(RunHost& windows, RunInterruption interruption = {});
+    // Without an interruption every key and click is dropped during the run.
+    explicit BackgroundRun(RunInterruption interruption = {});
 
-    // Runs RunAnalysis(request, ...) and returns when it has ended. What the run threw is thrown
-    // again here, on the window thread.
-    void Run(const ComputeRequest& request);
+    // Runs RunAnalysis(request, host, ...) and returns when it has ended. What the run threw is
+    // thrown again here, on the window thread.
+    void Run(const ComputeRequest& request, RunHost& host);
 
 private:
-    void FocusInput(int k) override;
-    void SaveCurrentData(const std::array<std::string, kInputSlots>& texts) override;
-    void ShowResults(const std::string& caption) override;
-    int ResultsLineCount() override;
-    void AppendResultLines(const std::vector<std::string>& lines) override;
-    void CaseComputed(const ComputedCase& computed) override;
-    void ShowWarning(const std::string& text) override;
-    void Beep() override;
-
-    // Runs `call` on the window thread with the input guard lifted and the normal cursor (a
-    // warning box must take its OK), waits for it, and throws again what it threw.
-    void OnWindowThread(const std::function<void()>& call);
-
-    RunHost& windows_;
     RunInterruption interruption_;
-    QObject windowThreadContext_;  // lives on the window thread; the calls are queued to it
 };
+
+// Runs `call` on the window thread and waits for it, then throws again what it threw. Called from
+// a run's thread, the call is queued to the window thread and made there with the run's input
+// guard lifted and the normal cursor (a warning box must take its OK); called on the window
+// thread, it is made at once.
+void OnWindowThread(const std::function<void()>& call);
 
 }  // namespace peltaro

@@ -111,7 +111,7 @@ QByteArray ControlDataContent(const QStringList& texts)
 
 void WriteControlDataFile(const QString& path, const QByteArray& content)
 {
-    ReplaceFileContents(path, content, ExistingFile::Recreate);
+    ReplaceFileContents(path, content, UnwritableTarget::Replace);
 }
 
 ControlDataPlaces ControlDataPlacesOf(const QString& programDirectory, const QString& fileName)

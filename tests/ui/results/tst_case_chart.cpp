@@ -33,7 +33,7 @@ using peltaro::testing::FakePlatform;
 
 namespace {
 
-const QString kTitle =
+const QString kProgramTitle =
     QStringLiteral("PELTARO_it.EXE: Verificare le dissociazioni negli studi su casi singoli");
 
 class SilentFeedback : public UserFeedback {
@@ -60,7 +60,7 @@ ComputedCase MakeCase(const Patient& patient, TestChoice choice, QStringList& re
     computed.Caption = patient.note;
 
     ComputeRequest request;
-    request.programTitle = kTitle.toStdString();
+    request.programTitle = kProgramTitle.toStdString();
     request.decimalSeparator = ',';
     request.noteCaption = "Note:";
     request.noteLines = {patient.note};
@@ -86,7 +86,7 @@ void ComputeThreeCases(TfrmTemplateResults& window)
     }
 }
 
-QString Run(const QString& program, const QStringList& arguments)
+QString ToolOutput(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -143,7 +143,7 @@ private slots:
         TfrmCaseChart* chartWindow = window.CaseChartWindow();
         QVERIFY(chartWindow);
         QVERIFY(QTest::qWaitForWindowExposed(chartWindow));
-        QCOMPARE(chartWindow->windowTitle(), QStringLiteral("Grafico del caso: ") + kTitle);
+        QCOMPARE(chartWindow->windowTitle(), QStringLiteral("Grafico del caso: ") + kProgramTitle);
         QVERIFY(chartWindow->minimumSize() != chartWindow->maximumSize());  // resizable
 
         const auto patientPoint = [&] {
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(platform.saveFilters, QStringList{QStringLiteral("*.pdf")});
         QCOMPARE(window.ResultsText(), text);
 
-        const QString info = Run(QStringLiteral("pdfinfo"), {path});
+        const QString info = ToolOutput(QStringLiteral("pdfinfo"), {path});
         const auto field = [&](const QString& name) {
             const auto match =
                 QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(name),
@@ -315,12 +315,12 @@ private slots:
                     .match(info);
             return match.hasMatch() ? match.captured(1).trimmed() : QStringLiteral("<none>");
         };
-        QCOMPARE(field(QStringLiteral("Title")), kTitle);
+        QCOMPARE(field(QStringLiteral("Title")), kProgramTitle);
         QVERIFY2(field(QStringLiteral("Page size")).startsWith(QStringLiteral("595")), qPrintable(info));
         const int pageCount = field(QStringLiteral("Pages")).toInt();
 
         const QStringList pages =
-            Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+            ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
                                               QStringLiteral("-")})
                 .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), pageCount);
@@ -333,12 +333,12 @@ private slots:
         for (int n = 1; n <= pageCount; ++n) {
             QString page = pages.at(n - 1);
             const QString number = QStringLiteral("Pagina %1 di %2").arg(n).arg(pageCount);
-            QVERIFY2(page.contains(kTitle), qPrintable(page));
+            QVERIFY2(page.contains(kProgramTitle), qPrintable(page));
             QVERIFY2(page.contains(stamp), qPrintable(page));
             QVERIFY2(page.contains(number), qPrintable(page));
             if (n <= textPages) {
                 // The header and the foot once; the report's own title lines stay.
-                page.remove(page.indexOf(kTitle), kTitle.size());
+                page.remove(page.indexOf(kProgramTitle), kProgramTitle.size());
                 page.remove(stamp);
                 page.remove(page.indexOf(number), number.size());
                 body += page;
@@ -365,7 +365,7 @@ private slots:
         }
         QList<int> imagePages;
         const QStringList images =
-            Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
+            ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'));
         for (const QString& row : images.mid(2)) {
             const QStringList columns = row.simplified().split(QLatin1Char(' '));
             if (columns.size() > 3 && columns.at(2) == QLatin1String("image"))

@@ -88,6 +88,24 @@ void CheckCaptionsFit(QWidget& window, int minimumPixels, int expectedCount)
 class TestDesktopFont : public QObject {
     Q_OBJECT
 
+public:
+    // The tests run on an offscreen screen of a desktop's size (the default one is 800 x 600),
+    // so that a window's growth is not cut by the screen. QTest calls this before the
+    // application exists; the screen's description stays until the program ends.
+    static void initMain()
+    {
+        static QTemporaryDir folder;
+        const QString config = folder.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920,
+                              "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   < 0)
+            qFatal("cannot write the screen's description %s", qPrintable(config));
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    }
+
 private slots:
     // The desktop's usual font (9 points here, 12 pixels) changes nothing.
     void usualFontKeepsTheDrawnSizes()
@@ -168,22 +186,5 @@ private slots:
     }
 };
 
-// The tests run on an offscreen screen of a desktop's size (the default one is 800 x 600),
-// so that a window's growth is not cut by the screen.
-int main(int argc, char* argv[])
-{
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920,
-                          "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0)
-        return 1;
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    QApplication application(argc, argv);
-    TestDesktopFont test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestDesktopFont)
 #include "tst_desktop_font.moc"

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kWaitForPdfMs = 60000;
 
-QString Run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+QString RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -82,7 +82,7 @@ class TestPrintOnCupsQueue : public QObject {
     void setDefaultQueue(const QString& queue)
     {
         int exitCode = -1;
-        const QString output = Run(QStandardPaths::findExecutable(QStringLiteral("lpadmin")),
+        const QString output = RunTool(QStandardPaths::findExecutable(QStringLiteral("lpadmin")),
                                    {QStringLiteral("-d"), queue}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(QStringLiteral("lpadmin -d %1: %2").arg(queue, output)));
         QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
@@ -100,7 +100,7 @@ private slots:
         qputenv("CUPS_SERVER", QFile::encodeName(folder_ + QStringLiteral("/cups.sock")));
         lpstat_ = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
         QVERIFY2(!lpstat_.isEmpty(), "lpstat is missing: install cups (scripts/setup.sh)");
-        const QString scheduler = Run(lpstat_, {QStringLiteral("-r")});
+        const QString scheduler = RunTool(lpstat_, {QStringLiteral("-r")});
         QVERIFY2(scheduler.contains(QLatin1String("scheduler is running")),
                  qPrintable(QStringLiteral("The private scheduler is not running (lpstat -r: %1)")
                                 .arg(scheduler.trimmed())));
@@ -146,7 +146,7 @@ private slots:
                     continue;
                 int exitCode = 0;
                 const QString content =
-                    Run(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")}, &exitCode);
+                    RunTool(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")}, &exitCode);
                 if (exitCode == 0 && content.contains(marker)) {
                     found = file;
                     printed = content;
@@ -161,7 +161,7 @@ private slots:
                                            "%2 (queue %3; lpstat -W all -o: %4)")
                                 .arg(kWaitForPdfMs / 1000)
                                 .arg(folder, printer.printerName(),
-                                     Run(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"),
+                                     RunTool(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"),
                                                   QStringLiteral("-o")}))));
         QFile::remove(found);
 
@@ -200,7 +200,7 @@ private slots:
         setDefaultQueue(queue);
         if (QTest::currentTestFailed())
             return;
-        const QString jobsBefore = Run(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"),
+        const QString jobsBefore = RunTool(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"),
                                                  QStringLiteral("-o"), queue});
         QString reported;
         try {
@@ -211,7 +211,7 @@ private slots:
         }
         setDefaultQueue(QStringLiteral("PELTARO_PDF"));
         QCOMPARE(reported, expected);
-        QCOMPARE(Run(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
+        QCOMPARE(RunTool(lpstat_, {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
                                queue}),
                  jobsBefore);
     }

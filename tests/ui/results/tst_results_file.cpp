@@ -26,7 +26,7 @@ using namespace peltaro::testing;
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
+QByteArray ContentOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -121,7 +121,7 @@ private slots:
 
         QCOMPARE(platform.errors,
                  QStringList{QString::fromUtf8("Impossibile salvare \u00ab%1\u00bb: %2").arg(path, error)});
-        QCOMPARE(FileBytes(path), old);
+        QCOMPARE(ContentOf(path), old);
         QCOMPARE(window.ResultsText(), text);
         const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QCOMPARE(left, fullDisk ? (QStringList{"filler", "results.txt"})
@@ -140,7 +140,7 @@ private slots:
 
         WriteResultsFile(link, QStringLiteral("nuovo\n"));
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(FileBytes(target), QByteArray("nuovo\r\n"));
+        QCOMPARE(ContentOf(target), QByteArray("nuovo\r\n"));
         struct stat status {};
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
         QCOMPARE(status.st_mode & 07777, mode_t(0640));
@@ -181,7 +181,7 @@ private slots:
             [&] { return Outcome([&] { WriteResultsFile(path, QStringLiteral("nuovo")); }); });
         SetMode(folder, 0755);
         QCOMPARE(result, outcome);
-        QCOMPARE(FileBytes(path), fileWritable ? QByteArray("nuovo") : QByteArray("old"));
+        QCOMPARE(ContentOf(path), fileWritable ? QByteArray("nuovo") : QByteArray("old"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"results.txt"});
     }
 };

@@ -13,11 +13,14 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "results_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "ui/results/TemplateResults.h"
 
 using peltaro::Platform;
 using peltaro::TfrmTemplateResults;
+using peltaro::testing::Click;
+using peltaro::testing::Control;
 using peltaro::testing::FakePlatform;
 
 namespace {
@@ -25,22 +28,8 @@ namespace {
 const QString SaveQuestion = QStringLiteral("Salvare i risultati prima di uscire?");
 const QString ExitQuestion = QStringLiteral("Uscita dal programma?");
 
-template <typename T>
-T* Control(TfrmTemplateResults& window, const char* name)
-{
-    auto* control = window.findChild<T*>(QLatin1String(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
-
-void Click(TfrmTemplateResults& window, const char* button)
-{
-    QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
-}
-
 // A report as the Compute command adds it: show the window, then append.
-void ComputeRun(TfrmTemplateResults& window, const QString& line)
+void AppendReport(TfrmTemplateResults& window, const QString& line)
 {
     window.ShowResultsWindow();
     window.AppendResultLines({QString(), line});
@@ -114,7 +103,7 @@ private slots:
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
         FakePlatform platform;
         TfrmTemplateResults window(platform);
-        ComputeRun(window, QStringLiteral("primo"));
+        AppendReport(window, QStringLiteral("primo"));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* clear = Control<QPushButton>(window, "cmdClearResults");
         const QPoint spot = clear->mapToGlobal(clear->rect().center());
@@ -124,7 +113,7 @@ private slots:
         QPushButton compute(QStringLiteral("Calcola"));
         compute.setGeometry(QRect(spot - QPoint(60, 15), QSize(121, 31)));
         connect(&compute, &QPushButton::clicked, &window,
-                [&] { ComputeRun(window, QStringLiteral("secondo")); });
+                [&] { AppendReport(window, QStringLiteral("secondo")); });
         compute.show();
         QVERIFY(QTest::qWaitForWindowExposed(&compute));
         const QString before = window.ResultsText() + QStringLiteral("\nsecondo\n");
@@ -153,8 +142,8 @@ private slots:
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
         FakePlatform platform;
         TfrmTemplateResults window(platform);
-        ComputeRun(window, QStringLiteral("primo"));
-        ComputeRun(window, QStringLiteral("secondo"));
+        AppendReport(window, QStringLiteral("primo"));
+        AppendReport(window, QStringLiteral("secondo"));
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* memo = Control<QPlainTextEdit>(window, "memoResults");
         const QString both = window.ResultsText();
@@ -174,7 +163,7 @@ private slots:
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
         FakePlatform platform;
         TfrmTemplateResults window(platform);
-        ComputeRun(window, QStringLiteral("primo"));
+        AppendReport(window, QStringLiteral("primo"));
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString report = window.ResultsText();
         auto* undo = Control<QPushButton>(window, "cmdUndoClear");
@@ -198,7 +187,7 @@ private slots:
 
         // The next report ends the offer: the cleared text does not come back before it.
         Click(window, "cmdClearResults");
-        ComputeRun(window, QStringLiteral("secondo"));
+        AppendReport(window, QStringLiteral("secondo"));
         QVERIFY(!undo->isVisible());
         const QString second = window.ResultsText();
         QTest::keyClick(Control<QPushButton>(window, "cmdClearResults"), Qt::Key_Z,
@@ -244,7 +233,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("results.txt"));
         FakePlatform platform;
         TfrmTemplateResults window(platform);
-        ComputeRun(window, QStringLiteral("primo"));
+        AppendReport(window, QStringLiteral("primo"));
         if (before.contains("print"))
             Control<QAction>(window, "mnuPrint")->trigger();
         if (before.contains("edit"))
@@ -302,7 +291,7 @@ private slots:
         QCOMPARE(Control<QAction>(window, "mnuPrint")->shortcut(),
                  QKeySequence(QKeySequence::Print));
 
-        ComputeRun(window, QStringLiteral("primo"));
+        AppendReport(window, QStringLiteral("primo"));
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(platform.printJobs.size(), std::size_t(1));

@@ -29,7 +29,7 @@ QLineEdit* Input(QWidget& worksheet, int k)
                                                   : QStringLiteral("txtInput%1").arg(k));
 }
 
-void Click(QWidget& window, const char* name)
+void ClickButton(QWidget& window, const char* name)
 {
     auto* button = window.findChild<QPushButton*>(QLatin1String(name));
     QVERIFY2(button, name);
@@ -63,7 +63,7 @@ private slots:
         auto* caseChart = results.findChild<QAction*>(QStringLiteral("mnuCaseChart"));
         QVERIFY(caseChart);
         QVERIFY(!caseChart->isEnabled());
-        Click(worksheet, "cmdCompute");
+        ClickButton(worksheet, "cmdCompute");
 
         QCOMPARE(platform.warnings, QStringList());
         // The case reaches the results window through the worksheet's background run.
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&results));
         QTRY_COMPARE(QApplication::focusWidget(), results.findChild<QPushButton*>("cmdReturn"));
 
-        Click(results, "cmdReturn");
+        ClickButton(results, "cmdReturn");
         QVERIFY(!results.isVisible());
         QVERIFY(worksheet.isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&worksheet));
@@ -86,7 +86,7 @@ private slots:
 
         Input(worksheet, 7)->setText("70");
         Input(worksheet, 8)->setText("93");
-        Click(worksheet, "cmdCompute");
+        ClickButton(worksheet, "cmdCompute");
         QVERIFY(results.isVisible());
         const QString both = results.ResultsText();
         QVERIFY(both.startsWith(first));
@@ -98,7 +98,7 @@ private slots:
 
         const QString path = programDirectory.filePath("results.txt");
         platform.saveAnswers.push_back(path);
-        Click(results, "cmdSaveOutput");
+        ClickButton(results, "cmdSaveOutput");
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QByteArray expected = both.toUtf8();

@@ -22,8 +22,6 @@ using namespace peltaro::testing;
 
 namespace {
 
-const QStringList ValidCase = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
-
 // The inputs of one covariate row as typed.
 struct TypedCovariate {
     QString name, mean, sd, patient;
@@ -68,9 +66,9 @@ TypedCase FiveCovariates()
     return typed;
 }
 
-class Opened {
+class CovariateDialog {
 public:
-    explicit Opened(WorksheetFixture& f) : f_(f) {}
+    explicit CovariateDialog(WorksheetFixture& f) : f_(f) {}
     // Clicks "Covariate..." once an earlier window is gone.
     CovariateWindow* Open()
     {
@@ -115,7 +113,7 @@ private:
 };
 
 // A worksheet with the valid case, the Bayesian method and 10 000 iterations.
-void Prepare(WorksheetFixture& f, char separator = '.')
+void PrepareBayesianCase(WorksheetFixture& f, char separator = '.')
 {
     f.Create(nullptr, separator);
     f.Show();
@@ -124,7 +122,7 @@ void Prepare(WorksheetFixture& f, char separator = '.')
     f.Find<QLineEdit>("txtIterations")->setText("10000");
 }
 
-QString F2(double value, char separator)
+QString TwoDecimals(double value, char separator)
 {
     return QString::fromStdString(FormatFixed(value, 1, 2, separator));
 }
@@ -195,10 +193,10 @@ void TestCovariateWindow::livePredictionsAreTheCores()
     QFETCH(int, which);
     QFETCH(char, separator);
     WorksheetFixture f;
-    Prepare(f, separator);
+    PrepareBayesianCase(f, separator);
     if (which == 5)
         f.Input(5)->setText("0.3");
-    Opened o(f);
+    CovariateDialog o(f);
     QVERIFY(o.Open());
     const TypedCase typed = which == 2 ? TwoCovariates() : FiveCovariates();
     // Nothing is predicted until the last input is given.
@@ -238,10 +236,10 @@ void TestCovariateWindow::livePredictionsAreTheCores()
         QString("Punteggi attesi nei controlli con le covariate del paziente: X = %1 (DS "
                 "condizionata = %2), Y = %3 (DS condizionata = %4)\nPunteggi z condizionati del "
                 "paziente: X = %5, Y = %6")
-            .arg(F2(core.Predicted[0], separator), F2(core.Sd[0], separator),
-                 F2(core.Predicted[1], separator), F2(core.Sd[1], separator),
-                 F2((80 - core.Predicted[0]) / core.Sd[0], separator),
-                 F2((95 - core.Predicted[1]) / core.Sd[1], separator));
+            .arg(TwoDecimals(core.Predicted[0], separator), TwoDecimals(core.Sd[0], separator),
+                 TwoDecimals(core.Predicted[1], separator), TwoDecimals(core.Sd[1], separator),
+                 TwoDecimals((80 - core.Predicted[0]) / core.Sd[0], separator),
+                 TwoDecimals((95 - core.Predicted[1]) / core.Sd[1], separator));
     QCOMPARE(o.Status(), expected);
     // The matrix headers carry the names typed (or the default one).
     QCOMPARE(o.Find<QLabel>("lblMatrixRow2")->text(), which == 2 ? QString("Et\u00e0") : "V1");
@@ -254,11 +252,11 @@ void TestCovariateWindow::livePredictionsAreTheCores()
     // Without the worksheet's patient scores the expected scores are still shown.
     o.window->reject();
     WorksheetFixture g;
-    Prepare(g, separator);
+    PrepareBayesianCase(g, separator);
     if (which == 5)
         g.Input(5)->setText("0.3");
     g.Input(8)->clear();
-    Opened second(g);
+    CovariateDialog second(g);
     QVERIFY(second.Open());
     second.Type(typed);
     QVERIFY(second.window->Prediction().has_value());
@@ -305,8 +303,8 @@ void TestCovariateWindow::matrixProblemsNameTheEntryOrTheRow()
     QFETCH(QString, message);
     QFETCH(QString, focused);
     WorksheetFixture f;
-    Prepare(f);
-    Opened o(f);
+    PrepareBayesianCase(f);
+    CovariateDialog o(f);
     QVERIFY(o.Open());
     o.Type(TwoCovariates());
     QVERIFY(o.window->Prediction().has_value());
@@ -351,8 +349,8 @@ void TestCovariateWindow::refusalsNameTheField()
     QFETCH(QString, text);
     QFETCH(QString, warning);
     WorksheetFixture f;
-    Prepare(f);
-    Opened o(f);
+    PrepareBayesianCase(f);
+    CovariateDialog o(f);
     QVERIFY(o.Open());
     o.Type(TwoCovariates());
     o.Edit(field)->setText(text);
@@ -367,8 +365,8 @@ void TestCovariateWindow::refusalsNameTheField()
 void TestCovariateWindow::keysFollowTheWorksheetRules()
 {
     WorksheetFixture f;
-    Prepare(f);
-    Opened o(f);
+    PrepareBayesianCase(f);
+    CovariateDialog o(f);
     QVERIFY(o.Open());
     o.Find<QSpinBox>("spnCount")->setValue(1);
     QLineEdit* mean = o.Edit("txtMean1");
@@ -395,9 +393,9 @@ void TestCovariateWindow::keysFollowTheWorksheetRules()
 void TestCovariateWindow::okCarriesTheCovariatesIntoTheReportAsTheCommandLine()
 {
     WorksheetFixture f;
-    Prepare(f, ',');
+    PrepareBayesianCase(f, ',');
     f.Find<QLineEdit>("txtSeed")->setText("5");
-    Opened o(f);
+    CovariateDialog o(f);
     QVERIFY(o.Open());
     o.Type(TwoCovariates());
     QTest::mouseClick(o.Find<QPushButton>("cmdOk"), Qt::LeftButton);
@@ -428,9 +426,9 @@ void TestCovariateWindow::okCarriesTheCovariatesIntoTheReportAsTheCommandLine()
 void TestCovariateWindow::annullaKeepsTheWorksheetsCovariates()
 {
     WorksheetFixture f;
-    Prepare(f);
+    PrepareBayesianCase(f);
     f.window->SetCovariates(TwoCovariatesData());
-    Opened o(f);
+    CovariateDialog o(f);
     QVERIFY(o.Open());
     // The window opens on the worksheet's covariates, a default name left empty.
     QCOMPARE(o.Find<QSpinBox>("spnCount")->value(), 2);
@@ -463,7 +461,7 @@ void TestCovariateWindow::annullaKeepsTheWorksheetsCovariates()
 void TestCovariateWindow::clearDataEmptiesThemAndUndoGivesThemBack()
 {
     WorksheetFixture f;
-    Prepare(f);
+    PrepareBayesianCase(f);
     f.window->SetCovariates(TwoCovariatesData());
     f.Click("btnclearData");
     QCOMPARE(f.window->Covariates().Count(), 0);

@@ -20,8 +20,6 @@ using namespace peltaro::testing;
 
 namespace {
 
-const QStringList ValidCase = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
-
 struct MethodFields {
     QComboBox* method;
     QLineEdit* iterations;

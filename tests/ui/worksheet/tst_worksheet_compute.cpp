@@ -12,7 +12,6 @@ using namespace peltaro::testing;
 
 namespace {
 
-const QStringList ValidCase = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
 const QByteArray ValidCaseFile("100 15 98 12 0.6 20 80 95 ");
 const QByteArray OldFile("90 10 90 10 0.5 30 ");
 

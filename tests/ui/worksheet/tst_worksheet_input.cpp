@@ -17,8 +17,6 @@ namespace {
 const QString RefusedKeyNotice = QStringLiteral("Errore di input\nInserire solo dati numerici.");
 const QString TooLongNotice = QString::fromUtf8("La lunghezza massima di un dato \u00e8 di 6 caratteri.");
 
-QLabel* Notice(const WorksheetFixture& f) { return f.Find<QLabel>(QStringLiteral("lblInputNotice")); }
-
 // About 160 characters on one line: wider than the note field at 12-pixel Courier (684 pixels
 // hold some 90 characters), narrower than three lines of it.
 QString TwoDisplayedLines()

@@ -24,8 +24,6 @@ namespace {
 
 const QStringList NormalCase = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
 
-QLabel* Notice(const WorksheetFixture& f) { return f.Find<QLabel>(QStringLiteral("lblInputNotice")); }
-
 // The mnemonic key of a caption ("Ca&ncella" gives Alt+N), empty when it has none.
 QKeySequence Mnemonic(const QString& caption) { return QKeySequence::mnemonic(caption); }
 

@@ -14,12 +14,6 @@
 using namespace peltaro;
 using namespace peltaro::testing;
 
-namespace {
-
-const QStringList ValidCase = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
-
-}  // namespace
-
 class TestWorksheetProtection : public QObject {
     Q_OBJECT
 

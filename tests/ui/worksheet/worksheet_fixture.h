@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,5 +108,11 @@ struct WorksheetFixture {
         return texts;
     }
 };
+
+// A valid case: the control sample 100 15 98 12 0.6 20, the patient 80 and 95.
+inline const QStringList ValidCase = {"100", "15", "98", "12", "0.6", "20", "80", "95"};
+
+// The notice beside the inputs (a refused key, a score far from the controls).
+inline QLabel* Notice(const WorksheetFixture& f) { return f.Find<QLabel>(QStringLiteral("lblInputNotice")); }
 
 }  // namespace peltaro::testing
