@@ -28,6 +28,7 @@
 #include "montecarlo/blocks.h"
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
+#include "ui/help/help_menu.h"
 #include "ui/platform.h"
 #include "ui/power/power_window.h"
 #include "ui/results_window_port.h"
@@ -83,6 +84,8 @@ TfrmTemplate::TfrmTemplate(Platform& platform, ResultsWindowPort& results, char 
     setObjectName(QStringLiteral("frmTemplate"));
     BuildControls();
     BuildMethodChoice();
+    // The tooltips and manual links, once every control (the method's column too) exists.
+    AddWorksheetHelp(this);
     FormCreate();
 }
 

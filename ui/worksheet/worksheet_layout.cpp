@@ -290,7 +290,6 @@ void TfrmTemplate::BuildControls()
             &TfrmTemplate::ExitBtnClick);
 
     SetTabOrder();
-    AddWorksheetHelp(this);
 
     // The controls above are placed for 13-pixel text; a larger desktop font grows the window.
     memoComments->SetHeightScale(FitDesktopFont(this, FormFont().pixelSize()));

@@ -157,6 +157,9 @@ void TestCovariateWindow::buttonIsEnabledForTheBayesianMethodOnly()
     QVERIFY(button != nullptr);
     QCOMPARE(button->text(), QString("Co&variate..."));
     QVERIFY(!button->isEnabled());
+    // The column's controls have their tooltips like the rest of the worksheet.
+    QVERIFY(!button->toolTip().isEmpty());
+    QVERIFY(!method->toolTip().isEmpty());
     QCOMPARE(f.Find<QLabel>("lblCovariateCount")->text(), QString("nessuna covariata"));
     // Alt+V does nothing with the frequentist method.
     QTest::keyClick(f.Input(1), Qt::Key_V, Qt::AltModifier);
