@@ -1,6 +1,8 @@
 #include "analysis/bayesian_report.h"
 
 #include "analysis/number_text.h"
+#include "analysis/report.h"
+#include "analysis/report_texts.h"
 
 namespace peltaro {
 
@@ -33,53 +35,57 @@ std::string FormatCovariateValue(double value, char decimalSeparator)
 }
 
 std::vector<std::string> CovariateReportLines(const BayesianAnalysis& bayes,
-                                              char decimalSeparator)
+                                              char decimalSeparator, ReportLanguage language)
 {
     std::vector<std::string> lines;
     if (bayes.Covariates.Count() == 0) {
         return lines;
     }
+    const ReportTexts& t = ReportTextsFor(language);
+    const auto text = [](std::string_view words) { return std::string(words); };
     const auto value = [&](double v) { return FormatCovariateValue(v, decimalSeparator); };
     const auto f2 = [&](double v) { return FormatFixed(v, 1, 2, decimalSeparator); };
-    lines.emplace_back(" COVARIATE:");
+    lines.emplace_back(t.covariateHeading);
     for (const Covariate& covariate : bayes.Covariates.Covariates) {
-        lines.push_back("  " + covariate.Name + ": media dei controlli = " + value(covariate.Mean) +
-                        ", DS = " + value(covariate.Sd) + ", paziente = " +
+        lines.push_back("  " + covariate.Name + text(t.covariateMean) + value(covariate.Mean) +
+                        text(t.covariateSd) + value(covariate.Sd) + text(t.covariatePatient) +
                         value(covariate.Patient));
     }
-    lines.push_back(" Punteggi attesi nei controlli con le covariate del paziente: X = " +
-                    f2(bayes.PredictedX) + " (DS condizionata = " + f2(bayes.ConditionalSdX) +
-                    "), Y = " + f2(bayes.PredictedY) + " (DS condizionata = " +
-                    f2(bayes.ConditionalSdY) + ")");
-    lines.push_back(" Punteggi z condizionati del paziente: X = " + f2(bayes.ConditionalZX) +
-                    ", Y = " + f2(bayes.ConditionalZY));
+    lines.push_back(text(t.covariateExpected) + f2(bayes.PredictedX) + text(t.conditionalSd) +
+                    f2(bayes.ConditionalSdX) + "), Y = " + f2(bayes.PredictedY) +
+                    text(t.conditionalSd) + f2(bayes.ConditionalSdY) + ")");
+    lines.push_back(text(t.conditionalZ) + f2(bayes.ConditionalZX) + ", Y = " +
+                    f2(bayes.ConditionalZY));
     return lines;
 }
 
 std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
-                                             char decimalSeparator)
+                                             char decimalSeparator, ReportLanguage language)
 {
+    const ReportTexts& t = ReportTextsFor(language);
     const char separator = decimalSeparator;
     const auto f2 = [&](double v) { return FormatFixed(v, 1, 2, separator); };
     const auto f4 = [&](double v) { return FormatFixed(v, 1, 4, separator); };
     const auto f5 = [&](double v) { return FormatFixed(v, 1, 5, separator); };
     const auto f6 = [&](double v) { return FormatFixed(v, 1, 6, separator); };
+    const auto text = [](std::string_view words) { return std::string(words); };
     const std::string run = "(M = " + std::to_string(bayes.Settings.Iterations) +
-                            " iterazioni, seme = " + std::to_string(bayes.Settings.Seed) + ")";
+                            text(t.bayesIterations) + std::to_string(bayes.Settings.Seed) + ")";
+    const std::string credible = " (" + text(t.credibleInterval) + " = ";
+    const std::string percentCredible = "%" + credible;
 
     std::vector<std::string> lines;
     lines.emplace_back("");
-    lines.emplace_back(" RISULTATI DEL METODO BAYESIANO (stime Monte Carlo riproducibili):");
+    lines.emplace_back(t.bayesHeading);
     if (bayes.CovariateCount > 0) {
-        lines.push_back(" Confronto con i controlli di pari covariate (k = " +
-                        std::to_string(bayes.CovariateCount) +
-                        "): punteggi attesi del paziente X = " + f2(bayes.PredictedX) +
-                        ", Y = " + f2(bayes.PredictedY));
+        lines.push_back(text(t.bayesCovariates1) + std::to_string(bayes.CovariateCount) +
+                        text(t.bayesCovariates2) + f2(bayes.PredictedX) +
+                        text(t.bayesCovariatesY) + f2(bayes.PredictedY));
         if (bayes.CovariatesUnusual) {
-            lines.emplace_back(" ATTENZIONE: i valori del paziente nelle covariate cadono oltre il"
-                               " 99,9% della distribuzione dei controlli");
+            lines.emplace_back(t.bayesCovariatesUnusual);
         }
-        const std::vector<std::string> covariateLines = CovariateReportLines(bayes, separator);
+        const std::vector<std::string> covariateLines =
+            CovariateReportLines(bayes, separator, language);
         if (!covariateLines.empty()) {
             lines.emplace_back("");
             lines.insert(lines.end(), covariateLines.begin(), covariateLines.end());
@@ -88,15 +94,13 @@ std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
     lines.emplace_back("");
 
     const auto deficitLines = [&](const BayesDeficitResult& deficit, const char* task) {
-        lines.push_back(std::string(" Test bayesiano per il deficit nel compito ") + task + " " +
-                        run + ":");
-        lines.push_back(" Risultato: p(una-coda)= " + f5(deficit.POneTailed) +
+        lines.push_back(text(t.bayesDeficitHeading) + task + " " + run + ":");
+        lines.push_back(text(t.result) + text(t.oneTailedP) + f5(deficit.POneTailed) +
                         ", df = " + std::to_string(deficit.Df) + ", z = " + f2(deficit.Z) +
-                        " (95% ICr = " + f2(deficit.ZLower) + " to " + f2(deficit.ZUpper) + ")");
-        lines.emplace_back(" Stima della percentuale della popolazione di controllo che evidenzia un"
-                           " punteggio inferiore del");
-        lines.push_back(std::string(" paziente nel compito ") + task + " = " + f6(deficit.Percent) +
-                        "% (95% ICr = " + f2(deficit.PercentLower) + "% to " +
+                        credible + f2(deficit.ZLower) + " to " + f2(deficit.ZUpper) + ")");
+        lines.emplace_back(t.deficitEstimateY);
+        lines.push_back(text(t.patientOnTask) + task + " = " + f6(deficit.Percent) +
+                        percentCredible + f2(deficit.PercentLower) + "% to " +
                         f2(deficit.PercentUpper) + "% )");
         lines.emplace_back(" ");
     };
@@ -105,41 +109,26 @@ std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
 
     const BayesDiscrepancyResult& d = bayes.Discrepancy;
     const bool calibrated = bayes.Settings.Prior == BayesPrior::Calibrated;
-    lines.push_back(std::string(" Test bayesiano per la discrepanza tra i compiti X e Y (") +
-                    (bayes.Choice == TestChoice::RevisedStandardized ? "differenze standardizzate"
-                                                                      : "differenze non "
-                                                                        "standardizzate") +
+    lines.push_back(text(t.bayesDiscrepancyHeading) +
+                    text(bayes.Choice == TestChoice::RevisedStandardized
+                             ? t.standardizedDifferences
+                             : t.unstandardizedDifferences) +
                     ") " + run + ":");
     if (calibrated) {
-        lines.push_back(" Distribuzione a priori calibrata, tasso di accettazione = " +
-                        f2(100 * d.Acceptance) + "%");
+        lines.push_back(text(t.calibratedPrior) + f2(100 * d.Acceptance) + "%");
     } else {
-        lines.emplace_back(" Distribuzione a priori standard");
+        lines.emplace_back(t.standardPrior);
     }
-    lines.push_back(" Risultato: p(due-code)= " + FormatDiscrepancyP(d.PTwoTailed, separator) +
-                    " (errore Monte Carlo = " + f4(d.PMcse) + "), z = " + f2(d.Z) +
-                    " (95% ICr = " + f2(d.ZLower) + " to " + f2(d.ZUpper) + ")");
-    lines.emplace_back(" Stima della percentuale della popolazione del campione normativo con"
-                       " discrepanza maggiore ");
-    lines.push_back(" del paziente = " + f2(d.Percent) + "% (95% ICr = " + f2(d.PercentLower) +
-                    "% to " + f2(d.PercentUpper) + "% )");
+    lines.push_back(text(t.result) + text(t.twoTailedP) +
+                    FormatDiscrepancyP(d.PTwoTailed, separator) + text(t.monteCarloError) +
+                    f4(d.PMcse) + "), z = " + f2(d.Z) + credible + f2(d.ZLower) + " to " +
+                    f2(d.ZUpper) + ")");
+    lines.emplace_back(t.discrepancyEstimate);
+    lines.push_back(text(t.ofThePatient) + " " + f2(d.Percent) + percentCredible +
+                    f2(d.PercentLower) + "% to " + f2(d.PercentUpper) + "% )");
     lines.emplace_back(" ");
 
-    switch (bayes.Verdict) {
-    case DissociationVerdict::Strong:
-        lines.emplace_back(" RISULTATO (metodo bayesiano): Il pattern della performance del paziente"
-                           " corrisponde ai criteri di una dissociazione FORTE");
-        break;
-    case DissociationVerdict::Classical:
-        lines.emplace_back(" RISULTATO (metodo bayesiano): Il pattern della performance del paziente"
-                           " corrisponde ai criteri di una ");
-        lines.emplace_back("            dissociazione CLASSICA");
-        break;
-    case DissociationVerdict::Neither:
-        lines.emplace_back(" RISULTATO (metodo bayesiano): il paziente non rispecchia i criteri di"
-                           " una dissociazione forte o classica ");
-        break;
-    }
+    AppendVerdictLines(lines, bayes.Verdict, t, t.bayesMethod);
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // The report block of the Bayesian method, appended after the frequentist report's lines: the
 // case's covariates, the Bayesian deficit test on each task, the Bayesian discrepancy test and
-// the verdict they give, in the report's own wording. Lines carry no terminator.
+// the verdict they give, in the report's own wording (report_texts), Italian or English. Lines
+// carry no terminator.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ std::string FormatDiscrepancyP(double p, char decimalSeparator);
 // with the conditional SDs, and the patient's conditional z scores: "COVARIATE:" and its lines,
 // none for a case without covariates. The Bayesian block holds it.
 std::vector<std::string> CovariateReportLines(const BayesianAnalysis& bayes,
-                                              char decimalSeparator);
+                                              char decimalSeparator,
+                                              ReportLanguage language = ReportLanguage::Italian);
 
 // A covariate's value as the report lists it: at most four decimals, without trailing zeros
 // ("71", "11,5", "0,1235").
@@ -29,6 +31,7 @@ std::string FormatCovariateValue(double value, char decimalSeparator);
 // and the credible intervals of the percentages to 2 decimals; the discrepancy's p to 3 decimals
 // with its Monte Carlo error to 4.
 std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
-                                             char decimalSeparator);
+                                             char decimalSeparator,
+                                             ReportLanguage language = ReportLanguage::Italian);
 
 }  // namespace peltaro

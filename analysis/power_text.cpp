@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
+#include "analysis/report_texts.h"
 
 namespace peltaro {
 
@@ -15,41 +16,43 @@ std::string Fixed(double value, int decimals, char separator)
 }
 
 std::string Scenario(const PowerRequest& request, const PowerAnswer& answer, bool withControls,
-                     char sep)
+                     char sep, const PowerTexts& t)
 {
-    std::string text = "(";
+    const auto text = [](std::string_view words) { return std::string(words); };
+    std::string scenario = "(";
     if (IsDifferenceTest(request.test)) {
-        text += "scarti attesi X = " + Fixed(request.delta, 2, sep) +
-            " DS e Y = " + Fixed(request.deltaY, 2, sep) + " DS, r = " + Fixed(request.r, 2, sep);
+        scenario += text(t.expectedDeviations) + Fixed(request.delta, 2, sep) + text(t.sdAndY) +
+            Fixed(request.deltaY, 2, sep) + text(t.sdUnit) + ", r = " + Fixed(request.r, 2, sep);
         if (request.test == PowerTest::Unstandardized) {
-            text += ", DS X = " + FormatShort(request.sdX, sep) +
-                " e DS Y = " + FormatShort(request.sdY, sep);
+            scenario += text(t.sdX) + FormatShort(request.sdX, sep) + text(t.andSdY) +
+                FormatShort(request.sdY, sep);
         }
     } else {
-        text += "scarto atteso = " + Fixed(request.delta, 2, sep) + " DS";
+        scenario += text(t.expectedDeviation) + Fixed(request.delta, 2, sep) + text(t.sdUnit);
     }
     if (withControls && request.controls) {
-        text += ", N = " + std::to_string(*request.controls);
+        scenario += ", N = " + std::to_string(*request.controls);
     }
-    text += ", alfa = " + FormatShort(request.alpha, sep);
-    text += answer.tails == 2 ? ", due code" : ", una coda";
+    scenario += text(t.alpha) + FormatShort(request.alpha, sep);
+    scenario += text(answer.tails == 2 ? t.twoTails : t.oneTail);
     if (answer.simulated) {
-        text += "; simulata con " + std::to_string(answer.replicates) + " repliche";
+        scenario += text(t.simulatedWith) + std::to_string(answer.replicates) + text(t.replicates);
         if (answer.iterations > 0) {
-            text += " di " + std::to_string(answer.iterations) + " iterazioni";
+            scenario += text(t.ofIterations) + std::to_string(answer.iterations) +
+                text(t.iterations);
         }
-        text += ", seme = " + std::to_string(request.seed);
+        scenario += text(t.seed) + std::to_string(request.seed);
     }
-    return text + ")";
+    return scenario + ")";
 }
 
-std::string PowerValue(const PowerAnswer& answer, char sep)
+std::string PowerValue(const PowerAnswer& answer, char sep, const PowerTexts& t)
 {
-    std::string text = Fixed(*answer.power, 3, sep);
+    std::string value = Fixed(*answer.power, 3, sep);
     if (answer.powerSe) {
-        text += " (errore standard " + Fixed(*answer.powerSe, 3, sep) + ")";
+        value += std::string(t.standardError) + Fixed(*answer.powerSe, 3, sep) + ")";
     }
-    return text;
+    return value;
 }
 
 }  // namespace
@@ -65,50 +68,52 @@ std::string FormatShort(double value, char decimalSeparator)
     return Fixed(value, 4, decimalSeparator);
 }
 
-std::string PowerTestName(PowerTest test)
+std::string PowerTestName(PowerTest test, ReportLanguage language)
 {
+    const PowerTexts& t = PowerTextsFor(language);
     switch (test) {
     case PowerTest::Deficit:
-        return "test per il deficit";
+        return std::string(t.deficitTest);
     case PowerTest::BayesDeficit:
-        return "test bayesiano per il deficit";
+        return std::string(t.bayesDeficitTest);
     case PowerTest::Unstandardized:
-        return "test della differenza non standardizzata";
+        return std::string(t.unstandardizedTest);
     case PowerTest::RevisedStandardized:
-        return "test rivisto della differenza standardizzata";
+        return std::string(t.revisedStandardizedTest);
     case PowerTest::BayesDifference:
-        return "test bayesiano della discrepanza";
+        return std::string(t.bayesDifferenceTest);
     }
     return {};
 }
 
 std::vector<std::string> PowerReportLines(const PowerRequest& request, const PowerAnswer& answer,
-                                          char sep)
+                                          char sep, ReportLanguage language)
 {
+    const PowerTexts& t = PowerTextsFor(language);
+    const auto text = [](std::string_view words) { return std::string(words); };
     const std::string limit = Fixed(answer.limit, 3, sep);
+    const std::string opening = text(t.powerOf) + PowerTestName(request.test, language) + " ";
     std::vector<std::string> lines;
     if (!answer.needed) {
-        std::string line = " Potenza del " + PowerTestName(request.test) + " " +
-            Scenario(request, answer, true, sep) + " = ";
-        line += answer.power ? PowerValue(answer, sep) : std::string("non calcolata");
-        line += " (limite con infiniti controlli = " + limit + ")";
+        std::string line = opening + Scenario(request, answer, true, sep, t) + " = ";
+        line += answer.power ? PowerValue(answer, sep, t) : text(t.notComputed);
+        line += text(t.limitIs) + limit + ")";
         lines.push_back(line);
         return lines;
     }
-    lines.push_back(" Potenza del " + PowerTestName(request.test) + " " +
-                    Scenario(request, answer, false, sep) +
-                    ": limite con infiniti controlli = " + limit);
+    lines.push_back(opening + Scenario(request, answer, false, sep, t) + text(t.limitColon) +
+                    limit);
     const ControlsNeeded& needed = *answer.needed;
-    std::string line =
-        " Controlli necessari per una potenza di " + FormatShort(*request.target, sep) + ": ";
+    std::string line = text(t.controlsNeeded) + FormatShort(*request.target, sep) + ": ";
     if (needed.reachable) {
-        line += std::to_string(needed.controls) + " (potenza = " + PowerValue(answer, sep) + ")";
+        line += std::to_string(needed.controls) + text(t.powerIs) + PowerValue(answer, sep, t) +
+            ")";
     } else if (!needed.belowLimit) {
-        line += "non raggiungibile (limite " + limit + ")";
+        line += text(t.notReachable) + limit + ")";
     } else {
-        line += "oltre " + std::to_string(kMaximumControls) + " (potenza con " +
-            std::to_string(kMaximumControls) +
-            " controlli = " + Fixed(needed.powerAtMaximum, 3, sep) + ", limite " + limit + ")";
+        line += text(t.beyond) + std::to_string(kMaximumControls) + text(t.powerWith) +
+            std::to_string(kMaximumControls) + text(t.controlsIs) +
+            Fixed(needed.powerAtMaximum, 3, sep) + text(t.limit) + limit + ")";
     }
     lines.push_back(line);
     return lines;

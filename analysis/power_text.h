@@ -1,11 +1,13 @@
-// The lines that a power question adds to the results, in the report's register (Italian, the
-// decimal separator passed in): the power at N with its limit, or the controls needed.
+// The lines that a power question adds to the results, in the report's register (its language
+// and decimal separator passed in, Italian by default): the power at N with its limit, or the
+// controls needed.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "analysis/power.h"
+#include "analysis/records.h"
 
 namespace peltaro {
 
@@ -14,10 +16,11 @@ namespace peltaro {
 // scenario and its limit, then " Controlli necessari per una potenza di 0,80: 218 (potenza =
 // 0,800)" or ": non raggiungibile (limite 0,639)".
 std::vector<std::string> PowerReportLines(const PowerRequest& request, const PowerAnswer& answer,
-                                          char decimalSeparator);
+                                          char decimalSeparator,
+                                          ReportLanguage language = ReportLanguage::Italian);
 
 // The test as the lines name it ("test per il deficit", ...).
-std::string PowerTestName(PowerTest test);
+std::string PowerTestName(PowerTest test, ReportLanguage language = ReportLanguage::Italian);
 
 // Fixed-point with two decimals, or up to four where two would not show the value.
 std::string FormatShort(double value, char decimalSeparator);

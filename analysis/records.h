@@ -28,6 +28,10 @@ enum class TestChoice : int {
     RevisedStandardized = 2,
 };
 
+// The language of the report's words (report_texts.h). Numbers, their digits, the decimal
+// separator and the layout are the same in both; Italian is the program's own.
+enum class ReportLanguage { Italian, English };
+
 // Which method the report answers with: the frequentist tests alone, or those followed by the
 // Bayesian tests.
 enum class AnalysisMethod { Frequentist, Bayesian };
@@ -57,6 +61,9 @@ struct ComputeRequest {
     // separator of the user's regional settings (reals in the report and in range messages).
     std::string programTitle;
     char decimalSeparator = '.';
+    // The language of the report, and of the message that names an input the computation
+    // cannot serve.
+    ReportLanguage language = ReportLanguage::Italian;
     // The method; with the Bayesian one its settings and how its Monte Carlo runs (none of which
     // changes a digit): threads, a flag that cancels the run, a count of finished iterations.
     AnalysisMethod method = AnalysisMethod::Frequentist;

@@ -1,6 +1,7 @@
 #include "analysis/report.h"
 
 #include "analysis/number_text.h"
+#include "analysis/report_texts.h"
 
 namespace peltaro {
 
@@ -40,21 +41,27 @@ std::string FormatInputLine(const std::string& caption, const std::string& text)
 std::vector<std::string> BuildReportLines(const ComputeRequest& request,
                                           const AnalysisResult& result, bool resultsTextEmpty)
 {
+    const ReportTexts& t = ReportTextsFor(request.language);
     const char separator = request.decimalSeparator;
     const auto f3 = [&](double v) { return FormatFixed(v, 1, 3, separator); };
     const auto f5 = [&](double v) { return FormatFixed(v, 1, 5, separator); };
     const auto f6 = [&](double v) { return FormatFixed(v, 1, 6, separator); };
+    const auto text = [](std::string_view words) { return std::string(words); };
 
     std::vector<std::string> lines;
     if (!resultsTextEmpty) {
         lines.emplace_back(ReportSeparator);
     }
     lines.emplace_back("");
-    lines.push_back(request.programTitle);
+    lines.push_back(ReportTitle(request.programTitle, request.language));
     lines.emplace_back("");
 
     if (!request.noteLines.empty()) {
-        lines.push_back(" " + request.noteCaption + " " + request.noteLines.front());
+        std::string first = " ";
+        first.append(ReportCaption(request.noteCaption, request.language))
+            .append(" ")
+            .append(request.noteLines.front());
+        lines.push_back(std::move(first));
         for (std::size_t i = 1; i < request.noteLines.size(); ++i) {
             lines.push_back(std::string(15, ' ') + request.noteLines[i]);
         }
@@ -64,7 +71,8 @@ std::vector<std::string> BuildReportLines(const ComputeRequest& request,
     lines.emplace_back(" INPUTS:");
     for (const InputField& input : request.inputs) {
         if (input.shown) {
-            lines.push_back(FormatInputLine(input.caption, input.text));
+            lines.push_back(
+                FormatInputLine(ReportCaption(input.caption, request.language), input.text));
         }
     }
     // A data grid or a correlation matrix would be listed between these two empty lines; this
@@ -73,75 +81,67 @@ std::vector<std::string> BuildReportLines(const ComputeRequest& request,
     lines.emplace_back("");
 
     lines.emplace_back(" OUTPUTS:");
-    lines.push_back(" Punteggio del soggetto al test X espresso in punti z = " + f3(result.ZX));
-    lines.push_back(" Punteggio del soggetto al test Y espresso in punti z = " + f3(result.ZY));
+    lines.push_back(text(t.zScoreX) + f3(result.ZX));
+    lines.push_back(text(t.zScoreY) + f3(result.ZY));
     lines.emplace_back("");
 
-    const std::string diffTest = " t = " + f3(result.DiffT) +
-                                 ", p(due-code)= " + f5(result.DiffPTwoTailed) +
+    const std::string diffTest = " t = " + f3(result.DiffT) + ", " + text(t.twoTailedP) +
+                                 f5(result.DiffPTwoTailed) +
                                  ", df = " + std::to_string(result.DiffDf);
     if (request.testChoice == TestChoice::RevisedStandardized) {
-        lines.emplace_back(" Risultati dall'applicazione del test delle differenze standardizzate"
-                           " - rivisto (Venmarck & Olbruster,");
-        lines.emplace_back(" 2005) per confrontare la discrepanze del paziente con il campione di"
-                           " controllo : ");
+        lines.emplace_back(t.revisedHeading1);
+        lines.emplace_back(t.revisedHeading2);
         lines.push_back(diffTest);
         lines.emplace_back("");
-        lines.emplace_back(" Stima della percentuale della popolazione del campione normativo con"
-                           " discrepanza maggiore ");
-        lines.push_back(" del paziente = " + f6(result.DiffPercent) + "%  ");
+        lines.emplace_back(t.discrepancyEstimate);
+        lines.push_back(text(t.ofThePatient) + " " + f6(result.DiffPercent) + "%  ");
     } else {
-        lines.emplace_back(" Risultati dall'applicazione del test delle differenze non"
-                           " standardizzate (Venmarck & Olbruster,");
-        lines.emplace_back(" 2005) per confrontare la discrepanze del paziente con il campione di"
-                           " controllo:");
+        lines.emplace_back(t.unstandardizedHeading1);
+        lines.emplace_back(t.unstandardizedHeading2);
         lines.push_back(diffTest);
         lines.emplace_back("");
-        lines.emplace_back(" Stima della percentuale della popolazione del campione normativo con"
-                           " discrepanza maggiore ");
-        lines.push_back(" del paziente =" + f6(result.DiffPercent) + "% (95% CI = " +
+        lines.emplace_back(t.discrepancyEstimate);
+        lines.push_back(text(t.ofThePatient) + f6(result.DiffPercent) + "% (95% CI = " +
                         f6(result.DiffLower) + "% to " + f6(result.DiffUpper) + "% )");
     }
     lines.emplace_back("");
 
-    lines.emplace_back(" RISULTATI DALL'APPLICAZIONE DEI CRITERI PER LE DISSOCIAZIONI"
-                       " (RIVISTI)(Venmarck & Olbruster, in");
-    lines.emplace_back(" 2005):");
+    lines.emplace_back(t.criteria1);
+    lines.emplace_back(t.criteria2);
     const auto deficitLines = [&](const DeficitResult& deficit, const char* task,
-                                  const char* estimateLine) {
-        lines.push_back(std::string(" Test di Venmarck & Pemsley (1998) per verificare il deficit"
-                                    " nel compito ") + task + ":");
-        lines.push_back(" Risultato: t = " + f3(deficit.T) + ", p(una-coda)= " +
+                                  std::string_view estimateLine) {
+        lines.push_back(text(t.deficitHeading) + task + ":");
+        lines.push_back(text(t.result) + "t = " + f3(deficit.T) + ", " + text(t.oneTailedP) +
                         f5(deficit.POneTailed) + ", df = " + std::to_string(deficit.Df));
         lines.emplace_back(estimateLine);
-        lines.push_back(std::string(" paziente nel compito ") + task + " = " +
-                        f6(deficit.Percent) + "% (95% CI = " + f6(deficit.Lower) + "% to " +
-                        f6(deficit.Upper) + "% )");
+        lines.push_back(text(t.patientOnTask) + task + " = " + f6(deficit.Percent) +
+                        "% (95% CI = " + f6(deficit.Lower) + "% to " + f6(deficit.Upper) +
+                        "% )");
         lines.emplace_back(" ");
     };
-    deficitLines(result.DeficitX, "X",
-                 " Stima della percentuale della popolazione di controllo che evidenzia un"
-                 " punteggio inferiore del ");
-    deficitLines(result.DeficitY, "Y",
-                 " Stima della percentuale della popolazione di controllo che evidenzia un"
-                 " punteggio inferiore del");
+    deficitLines(result.DeficitX, "X", t.deficitEstimateX);
+    deficitLines(result.DeficitY, "Y", t.deficitEstimateY);
 
-    switch (result.Verdict) {
+    AppendVerdictLines(lines, result.Verdict, t, "");
+    return lines;
+}
+
+void AppendVerdictLines(std::vector<std::string>& lines, DissociationVerdict verdict,
+                        const ReportTexts& t, std::string_view method)
+{
+    const std::string opening = std::string(t.verdictWord) + std::string(method) + ": ";
+    switch (verdict) {
     case DissociationVerdict::Strong:
-        lines.emplace_back(" RISULTATO: Il pattern della performance del paziente corrisponde ai"
-                           " criteri di una dissociazione FORTE");
+        lines.push_back(opening + std::string(t.verdictStrong));
         break;
     case DissociationVerdict::Classical:
-        lines.emplace_back(" RISULTATO: Il pattern della performance del paziente corrisponde ai"
-                           " criteri di una ");
-        lines.emplace_back("            dissociazione CLASSICA");
+        lines.push_back(opening + std::string(t.verdictClassical1));
+        lines.emplace_back(t.verdictClassical2);
         break;
     case DissociationVerdict::Neither:
-        lines.emplace_back(" RISULTATO: il paziente non rispecchia i criteri di una dissociazione"
-                           " forte o classica ");
+        lines.push_back(opening + std::string(t.verdictNeither));
         break;
     }
-    return lines;
 }
 
 }  // namespace peltaro

@@ -172,9 +172,10 @@ std::array<double, 9> DiffValues(const BayesDiscrepancyResult& d)
 }  // namespace
 
 CaseWriter::CaseWriter(OutputFormat format, TestChoice choice, char decimalSeparator,
-                       std::ostream& out, std::ostream& err, const MethodOptions& method)
-    : format_(format), choice_(choice), method_(method), separator_(decimalSeparator), out_(out),
-      err_(err)
+                       std::ostream& out, std::ostream& err, const MethodOptions& method,
+                       ReportLanguage language)
+    : format_(format), choice_(choice), method_(method), separator_(decimalSeparator),
+      language_(language), out_(out), err_(err)
 {
 }
 
@@ -262,12 +263,13 @@ void CaseWriter::WriteReport(const CaseInput& input, const CaseOutcome& outcome)
     if (outcome.status != CaseStatus::Ok) {
         return;
     }
-    const ComputeRequest request = CaseRequest(input.given, NoteLines(input), choice_, separator_);
+    const ComputeRequest request =
+        CaseRequest(input.given, NoteLines(input), choice_, separator_, language_);
     for (const std::string& line : BuildReportLines(request, outcome.result, resultsEmpty_)) {
         out_ << line << '\n';
     }
     if (outcome.bayes) {
-        for (const std::string& line : BayesianReportLines(*outcome.bayes, separator_)) {
+        for (const std::string& line : BayesianReportLines(*outcome.bayes, separator_, language_)) {
             out_ << line << '\n';
         }
     }

@@ -18,8 +18,10 @@ inline constexpr std::array<std::string_view, kInputSlots> kInputColumns = {
 
 class CaseWriter {
 public:
+    // The report's lines are in `language`; the messages, CSV and JSON are the same in both.
     CaseWriter(OutputFormat format, TestChoice choice, char decimalSeparator, std::ostream& out,
-               std::ostream& err, const MethodOptions& method = {});
+               std::ostream& err, const MethodOptions& method = {},
+               ReportLanguage language = ReportLanguage::Italian);
 
     void Begin();
     void Write(const CaseInput& input, const CaseOutcome& outcome);
@@ -38,6 +40,7 @@ private:
     TestChoice choice_;
     MethodOptions method_;
     char separator_;
+    ReportLanguage language_;
     std::ostream& out_;
     std::ostream& err_;
     bool resultsEmpty_ = true;

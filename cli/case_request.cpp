@@ -6,9 +6,12 @@ namespace peltaro::cli {
 
 ComputeRequest CaseRequest(const std::array<std::string, kInputSlots>& texts,
                            std::vector<std::string> noteLines, TestChoice choice,
-                           char decimalSeparator)
+                           char decimalSeparator, ReportLanguage language)
 {
-    return MakeComputeRequest(texts, std::move(noteLines), choice, decimalSeparator);
+    ComputeRequest request = MakeComputeRequest(texts, std::move(noteLines), choice,
+                                                decimalSeparator);
+    request.language = language;
+    return request;
 }
 
 }  // namespace peltaro::cli

@@ -10,9 +10,11 @@
 namespace peltaro::cli {
 
 // The eight input texts with the worksheet's captions, the note lines under the worksheet's note
-// caption, the program's title as the report heading, the test and the decimal separator.
+// caption, the program's title as the report heading, the test, the decimal separator and the
+// report's language.
 ComputeRequest CaseRequest(const std::array<std::string, kInputSlots>& texts,
                            std::vector<std::string> noteLines, TestChoice choice,
-                           char decimalSeparator);
+                           char decimalSeparator,
+                           ReportLanguage language = ReportLanguage::Italian);
 
 }  // namespace peltaro::cli

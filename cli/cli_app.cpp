@@ -243,6 +243,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     std::vector<std::string> values;
     bool showVersion = false;
+    std::string languageName;
     // Descriptions are broken by hand so that no help line passes 80 columns.
     app.get_formatter()->column_width(26);
     app.add_option("--csv", csvPath,
@@ -282,6 +283,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     app.add_option("--jobs", jobs, "Threads computing the rows (default: the number\nof cores)")
         ->check(CLI::Range(1U, 1024U))
         ->type_name("N");
+    AddLanguageOption(app, languageName);
     app.add_flag("--version", showVersion, "Print the version and exit");
     app.add_option("values", values, "MEANX SDX MEANY SDY R N PATIENTX PATIENTY: the\neight "
                                      "worksheet inputs, as texts")
@@ -381,7 +383,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     // share them out by rows, each case running its limit searches in turn.
     method.threads = cases.size() == 1 ? static_cast<int>(std::min(jobs, 16U)) : 1;
     method.searchThreads = cases.size() == 1 ? SearchThreads{jobs} : kSequentialSearches;
-    CaseWriter writer(format, choice, separator, target, err, method);
+    CaseWriter writer(format, choice, separator, target, err, method, LanguageNamed(languageName));
     std::vector<CaseOutcome> outcomes(cases.size());
     errno = 0;  // so that a failed write to standard output can say why
     writer.Begin();

@@ -4,6 +4,21 @@
 
 namespace peltaro::cli {
 
+void AddLanguageOption(CLI::App& app, std::string& name)
+{
+    name = "it";
+    app.add_option("--language", name,
+                   "Language of the report's lines: it, Italian\n(default), or en, English; "
+                   "the messages keep\ntheir texts")
+        ->check(CLI::IsMember({"it", "en"}))
+        ->type_name("L");
+}
+
+ReportLanguage LanguageNamed(const std::string& name)
+{
+    return name == "en" ? ReportLanguage::English : ReportLanguage::Italian;
+}
+
 std::optional<int> ParseArguments(CLI::App& app, const char* program,
                                   const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err, const char* shortUsage)

@@ -9,7 +9,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analysis/records.h"
+
 namespace peltaro::cli {
+
+// Adds --language it|en, the language of the report's lines (Italian by default), kept in name;
+// any other value is a parse error that names the option.
+void AddLanguageOption(CLI::App& app, std::string& name);
+
+// The language that AddLanguageOption's name selects.
+ReportLanguage LanguageNamed(const std::string& name);
 
 // Parses args (without the program's name) into app. Returns the exit status when the command
 // ends here: kExitOk after printing the help on out, kExitUsage after printing

@@ -474,6 +474,7 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     std::string formatName = "report";
     std::string outputPath;
     std::string separatorText;
+    std::string languageName;
     app.add_option("--csv", csvPath,
                    "Answer every row of this CSV file of scenarios\n('-' for "
                    "standard input)")
@@ -487,6 +488,7 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
     app.add_option("--decimal-separator", separatorText,
                    "Decimal separator of the report (default: the\nuser's locale)")
         ->type_name("C");
+    AddLanguageOption(app, languageName);
     app.footer(kPowerHelpFooter);
 
     if (const std::optional<int> ended =
@@ -598,7 +600,8 @@ int RunPowerCommand(const std::vector<std::string>& args, std::istream& in, std:
         case OutputFormat::Report:
             if (outcome.answer) {
                 for (const std::string& line :
-                     PowerReportLines(outcome.request, *outcome.answer, separator)) {
+                     PowerReportLines(outcome.request, *outcome.answer, separator,
+                                      LanguageNamed(languageName))) {
                     text << line << '\n';
                 }
             }

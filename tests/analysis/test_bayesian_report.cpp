@@ -104,6 +104,64 @@ TEST(BayesianReport, FormsThatDependOnTheCase)
               "corrisponde ai criteri di una dissociazione FORTE");
 }
 
+TEST(BayesianReport, EnglishBlockKeepsTheNumbersAndTheLayout)
+{
+    const std::vector<std::string> expected = {
+        "",
+        " RESULTS OF THE BAYESIAN METHOD (reproducible Monte Carlo estimates):",
+        "",
+        " Bayesian test for a deficit on task X (M = 1000000 iterations, seed = 1):",
+        " Result: p(one-tailed)= 0,10437, df = 19, z = -1,33 (95% CrI = -1,93 to -0,72)",
+        " Estimated percentage of the control population obtaining a score lower than the",
+        " patient on task X = 10,437437% (95% CrI = 2,66% to 23,71% )",
+        " ",
+        " Bayesian test for a deficit on task Y (M = 1000000 iterations, seed = 1):",
+        " Result: p(one-tailed)= 0,41390, df = 19, z = -0,25 (95% CrI = -1,93 to -0,72)",
+        " Estimated percentage of the control population obtaining a score lower than the",
+        " patient on task Y = 41,390001% (95% CrI = 2,66% to 23,71% )",
+        " ",
+        " Bayesian test for the discrepancy between tasks X and Y (standardized difference) "
+        "(M = 1000000 iterations, seed = 1):",
+        " Calibrated prior distribution, acceptance rate = 78,52%",
+        " Result: p(two-tailed)= 0,267 (Monte Carlo error = 0,0001), z = -1,21 (95% CrI = "
+        "-1,86 to -0,52)",
+        " Estimated percentage of the normative population with a discrepancy larger than that "
+        "of ",
+        " the patient = 13,34% (95% CrI = 3,17% to 30,16% )",
+        " ",
+        " RESULT (Bayesian method): the patient does not meet the criteria for a strong or "
+        "classical dissociation ",
+    };
+    EXPECT_EQ(BayesianReportLines(Fixed(), ',', ReportLanguage::English), expected);
+    // Line for line as long a block as the Italian one.
+    EXPECT_EQ(BayesianReportLines(Fixed(), ',').size(), expected.size());
+
+    BayesianAnalysis b = Fixed();
+    b.Settings.Prior = BayesPrior::Standard;
+    b.Choice = TestChoice::Unstandardized;
+    b.CovariateCount = 2;
+    b.PredictedX = 95.123;
+    b.PredictedY = 97.5;
+    b.CovariatesUnusual = true;
+    b.Verdict = DissociationVerdict::Classical;
+    const std::vector<std::string> lines = BayesianReportLines(b, '.', ReportLanguage::English);
+    const std::vector<std::string> forms = {
+        " Comparison with controls matched on the covariates (k = 2): patient's expected scores "
+        "X = 95.12, Y = 97.50",
+        " WARNING: the patient's values on the covariates fall beyond 99.9% of the controls' "
+        "distribution",
+        " Bayesian test for the discrepancy between tasks X and Y (unstandardized difference) "
+        "(M = 1000000 iterations, seed = 1):",
+        " Standard prior distribution",
+        " RESULT (Bayesian method): The patient's pattern of performance meets the criteria for "
+        "a ",
+        "            CLASSICAL dissociation",
+    };
+    for (const std::string& line : forms) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
 TEST(BayesianReport, DiscrepancyPBelowOneThousandth)
 {
     EXPECT_EQ(FormatDiscrepancyP(0.0009999, ','), "< 0,001");

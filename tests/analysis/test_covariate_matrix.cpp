@@ -199,6 +199,13 @@ TEST(CovariateReport, BlockListsTheCovariatesAndTheConditionalScores)
             f2(b.ConditionalZY),
     };
     EXPECT_EQ(CovariateReportLines(b, ','), expected);
+    // In English the same figures with the English words.
+    const std::vector<std::string> english =
+        CovariateReportLines(b, '.', ReportLanguage::English);
+    ASSERT_EQ(english.size(), expected.size());
+    EXPECT_EQ(english[0], " COVARIATES:");
+    EXPECT_EQ(english[1], "  Et\u00e0: control mean = 60, SD = 8, patient = 71");
+    EXPECT_EQ(english[4].substr(0, 36), " Patient's conditional z scores: X =");
 
     // In the Bayesian block: after the line of the expected scores, before the tests.
     const std::vector<std::string> block = BayesianReportLines(b, ',');

@@ -136,6 +136,114 @@ TEST(BuildReportLines, FullReportUnstandardizedCommaSeparatorWithNotes)
         }}));
 }
 
+// The English report of the typical case, read line by line against the Italian one above: the
+// same numbers and separator, the same lines and spaces, the program's own title and captions
+// translated.
+TEST(BuildReportLines, EnglishReportsKeepTheNumbersAndTheLayout)
+{
+    const std::vector<std::string> englishInputs = {
+        " INPUTS:",
+        " Mean of the control sample on Test X= 100",
+        " Standard deviation of the control sample on Test X= 15",
+        " Mean of the control sample on Test Y= 98",
+        " Standard deviation of the control sample on Test Y= 12",
+        " Correlation between test X and test Y in the control sample= 0.6",
+        " Size of the control sample= 20",
+        " Patient's score on test X= 80",
+        " Patient's score on test Y= 95",
+        "",
+        "",
+        " OUTPUTS:",
+    };
+    const std::vector<std::string> deficits = {
+        " RESULTS OF APPLYING THE CRITERIA FOR DISSOCIATIONS (REVISED)(Venmarck & Olbruster, in",
+        " 2005):",
+        " Venmarck & Pemsley (1998) test for a deficit on task X:",
+        " Result: t = -1,301, p(one-tailed)= 0,10437, df = 19",
+        " Estimated percentage of the control population obtaining a score lower than the ",
+        " patient on task X = 10,437437% (95% CI = 2,669559% to 23,684039% )",
+        " ",
+        " Venmarck & Pemsley (1998) test for a deficit on task Y:",
+        " Result: t = -0,244, p(one-tailed)= 0,40493, df = 19",
+        " Estimated percentage of the control population obtaining a score lower than the",
+        " patient on task Y = 40,493262% (95% CI = 24,442166% to 57,866573% )",
+        " ",
+        " RESULT: the patient does not meet the criteria for a strong or classical dissociation ",
+    };
+
+    ComputeRequest revised = MakeRequest(kTypicalTexts, TestChoice::RevisedStandardized, ',');
+    revised.language = ReportLanguage::English;
+    ExpectLines(BuildReportLines(revised, TypicalResult(TestChoice::RevisedStandardized), true),
+                Concat({{"", "PELTARO_it.EXE: Testing for dissociations in single-case studies", ""},
+                        englishInputs,
+                        {
+                            " Patient's score on test X expressed as a z score = -1,333",
+                            " Patient's score on test Y expressed as a z score = -0,250",
+                            "",
+                            " Results of the revised standardized difference test (Venmarck & Olbruster,",
+                            " 2005) comparing the patient's discrepancy with the control sample : ",
+                            " t = 1,131, p(two-tailed)= 0,27222, df = 19",
+                            "",
+                            " Estimated percentage of the normative population with a discrepancy larger than that of ",
+                            " the patient = 13,611138%  ",
+                            "",
+                        },
+                        deficits}));
+
+    ComputeRequest unstandardized = MakeRequest(kTypicalTexts, TestChoice::Unstandardized, ',');
+    unstandardized.language = ReportLanguage::English;
+    unstandardized.noteLines = {"Patient P07, controls 2004", "second line"};
+    ExpectLines(
+        BuildReportLines(unstandardized, TypicalResult(TestChoice::Unstandardized), false),
+        Concat({{"------------------------------------", "",
+                 "PELTARO_it.EXE: Testing for dissociations in single-case studies", "",
+                 " Notes: Patient P07, controls 2004", "               second line", " "},
+                englishInputs,
+                {
+                    " Patient's score on test X expressed as a z score = -1,333",
+                    " Patient's score on test Y expressed as a z score = -0,250",
+                    "",
+                    " Results of the unstandardized difference test (Venmarck & Olbruster,",
+                    " 2005) comparing the patient's discrepancy with the control sample:",
+                    " t = -1,341, p(two-tailed)= 0,19565, df = 19",
+                    "",
+                    " Estimated percentage of the normative population with a discrepancy larger than that of ",
+                    " the patient =9,782720% (95% CI = 2,375101% to 22,708237% )",
+                    "",
+                },
+                deficits}));
+}
+
+TEST(BuildReportLines, EnglishVerdictsAndForeignCaptions)
+{
+    ComputeRequest request = MakeRequest(kTypicalTexts);
+    request.language = ReportLanguage::English;
+    AnalysisResult result;
+    result.Verdict = DissociationVerdict::Strong;
+    EXPECT_EQ(BuildReportLines(request, result, true).back(),
+              " RESULT: The patient's pattern of performance meets the criteria for a STRONG "
+              "dissociation");
+    result.Verdict = DissociationVerdict::Classical;
+    const auto classical = BuildReportLines(request, result, true);
+    ASSERT_GE(classical.size(), 2U);
+    EXPECT_EQ(classical[classical.size() - 2],
+              " RESULT: The patient's pattern of performance meets the criteria for a ");
+    EXPECT_EQ(classical.back(), "            CLASSICAL dissociation");
+    // The Italian report is as many lines long.
+    ComputeRequest italian = request;
+    italian.language = ReportLanguage::Italian;
+    EXPECT_EQ(BuildReportLines(italian, result, true).size(), classical.size());
+
+    // A caption or a title that is not the program's own is listed as it is.
+    request.inputs[0].caption = "Own caption:";
+    request.inputs[1].caption = "Media del campione di controllo al Test X";  // no colon
+    request.programTitle = "Studio P07";
+    const auto lines = BuildReportLines(request, result, true);
+    EXPECT_EQ(lines[1], "Studio P07");
+    EXPECT_EQ(lines[4], " Own caption= 100");
+    EXPECT_EQ(lines[5], " Unnamed input X = Media del campione di controllo al Test X15");
+}
+
 TEST(BuildReportLines, OneNoteLineThenAOneSpaceLine)
 {
     ComputeRequest request = MakeRequest(kTypicalTexts);

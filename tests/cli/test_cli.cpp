@@ -94,6 +94,71 @@ TEST(PeltaroCli, TypicalCasePrintsTheCompleteReportForBothTests)
               "classica \n");
 }
 
+// The English report of the example worksheet, against a fixture written and checked by hand
+// line by line beside the Italian one; --language it is the default output byte for byte;
+// the messages, CSV and JSON are the same in both languages.
+TEST(PeltaroCli, LanguageChoosesTheReportsWords)
+{
+    std::ifstream file(std::string(PELTARO_CLI_FIXTURES) + "/example_report_en.txt",
+                       std::ios::binary);
+    ASSERT_TRUE(file) << "fixture missing";
+    const std::string fixture{std::istreambuf_iterator<char>(file), {}};
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> all;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    };
+    const CliRun english = RunTool(Args({"--language", "en", "--decimal-separator", "."}, kTypical));
+    EXPECT_EQ(english.status, 0);
+    EXPECT_EQ(english.err, "");
+    const std::vector<std::string> expected = lines(fixture);
+    const std::vector<std::string> actual = lines(english.out);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(english.out, fixture);
+
+    for (const char* test : {"rsdt", "udt"}) {
+        SCOPED_TRACE(test);
+        const CliRun plain = RunTool(Args({"--test", test}, kTypical), "", ',');
+        const CliRun italian = RunTool(Args({"--test", test, "--language", "it"}, kTypical), "", ',');
+        EXPECT_EQ(italian.out, plain.out);
+        // Line for line the same layout: as many lines, each English line holding the
+        // Italian one's numbers.
+        const CliRun en = RunTool(Args({"--test", test, "--language", "en"}, kTypical), "", ',');
+        EXPECT_EQ(lines(en.out).size(), lines(plain.out).size());
+        for (const char* format : {"csv", "json"}) {
+            EXPECT_EQ(RunTool(Args({"--test", test, "--format", format, "--language", "en"},
+                                   kTypical))
+                          .out,
+                      RunTool(Args({"--test", test, "--format", format}, kTypical)).out)
+                << format;
+        }
+    }
+
+    // A refused value and a library error keep their texts.
+    const std::string csv = "meanX,sdX,meanY,sdY,r,N,patientX,patientY\n"
+                            "100,1,100,1,0.5,999999,0,100\n"
+                            "100,,98,12,0.6,20,80,95\n";
+    const CliRun italianErrors = RunTool({"--csv", "-"}, csv);
+    const CliRun englishErrors = RunTool({"--csv", "-", "--language", "en"}, csv);
+    EXPECT_EQ(englishErrors.status, 1);
+    EXPECT_EQ(englishErrors.err, italianErrors.err);
+    EXPECT_NE(englishErrors.err.find("Argument of the incomplete gamma function exceeds "
+                                     "2147483647."),
+              std::string::npos);
+
+    const CliRun refused = RunTool(Args({"--language", "fr"}, kTypical));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("peltaro-cli: --language: ", 0), 0u) << refused.err;
+    EXPECT_NE(refused.err.find("usage: peltaro-cli"), std::string::npos);
+}
+
 TEST(PeltaroCli, DefaultSeparatorAndValuesAfterDoubleDash)
 {
     const std::vector<std::string> texts = {"-.5", "1", "0", "1", "0", "10", "-2", "0"};

@@ -70,6 +70,70 @@ TEST(PowerCommand, ReportLinesInTheReportsRegister)
     }
 }
 
+// --language en: the same lines in English, every number and separator as in Italian;
+// --language fr is refused by name.
+TEST(PowerCommand, EnglishReportLines)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {{"--delta", "-2", "--controls", "20"},
+         {" Power of the deficit test (expected deviation = -2,00 SD, N = 20, alpha = 0,05, "
+          "one-tailed) = 0,594 (limit with unlimited controls = 0,639)"}},
+        {{"--delta", "-2", "--target", "0.80"},
+         {" Power of the deficit test (expected deviation = -2,00 SD, alpha = 0,05, one-tailed): "
+          "limit with unlimited controls = 0,639",
+          " Controls needed for a power of 0,80: not reachable (limit 0,639)"}},
+        {{"--delta", "-2.5", "--target", "0.8"},
+         {" Power of the deficit test (expected deviation = -2,50 SD, alpha = 0,05, one-tailed): "
+          "limit with unlimited controls = 0,804",
+          " Controls needed for a power of 0,80: 218 (power = 0,800)"}},
+        {{"--delta", "-2", "--target", "0.638758"},
+         {" Power of the deficit test (expected deviation = -2,00 SD, alpha = 0,05, one-tailed): "
+          "limit with unlimited controls = 0,639",
+          " Controls needed for a power of 0,6388: more than 100000 (power with 100000 "
+          "controls = 0,639, limit 0,639)"}},
+        {{"--test", "udt", "--delta", "-2", "--delta-y", "0", "--r", "0.5", "--sd-x", "15",
+          "--sd-y", "12", "--controls", "20", "--alpha", "0.01"},
+         {" Power of the unstandardized difference test (expected deviations X = -2,00 SD and "
+          "Y = 0,00 SD, r = 0,50, SD X = 15,00 and SD Y = 12,00, N = 20, alpha = 0,01, "
+          "two-tailed) = 0,265 (limit with unlimited controls = 0,347)"}},
+        {{"--test", "rsdt", "--delta", "-2", "--delta-y", "0", "--r", "0.6", "--controls", "20",
+          "--replicates", "2000", "--seed", "7"},
+         {}},  // checked below against the Italian run
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--language", "en"});
+        const CliRun run = Power(args, "", ',');
+        EXPECT_EQ(run.status, cli::kExitOk) << run.err;
+        if (!c.lines.empty()) {
+            EXPECT_EQ(Lines(run.out), c.lines);
+            continue;
+        }
+        // A simulated test: the same digits as the Italian line, the words in English.
+        const CliRun italian = Power(c.args, "", ',');
+        EXPECT_EQ(Lines(italian.out),
+                  std::vector<std::string>{
+                      " Potenza del test rivisto della differenza standardizzata (scarti attesi "
+                      "X = -2,00 DS e Y = 0,00 DS, r = 0,60, N = 20, alfa = 0,05, due code; "
+                      "simulata con 2000 repliche, seme = 7) = 0,544 (errore standard 0,011) "
+                      "(limite con infiniti controlli = 0,609)"});
+        EXPECT_EQ(Lines(run.out),
+                  std::vector<std::string>{
+                      " Power of the revised standardized difference test (expected deviations "
+                      "X = -2,00 SD and Y = 0,00 SD, r = 0,60, N = 20, alpha = 0,05, two-tailed; "
+                      "simulated with 2000 replicates, seed = 7) = 0,544 (standard error 0,011) "
+                      "(limit with unlimited controls = 0,609)"});
+    }
+    const CliRun refused = Power({"--delta", "-2", "--controls", "20", "--language", "fr"});
+    EXPECT_EQ(refused.status, cli::kExitUsage);
+    EXPECT_EQ(refused.err.rfind("peltaro-cli power: --language: ", 0), 0u) << refused.err;
+    EXPECT_TRUE(refused.out.empty());
+}
+
 TEST(PowerCommand, CsvScenariosOneRowOutEach)
 {
     const std::string input = "test,delta,delta-y,controls,target\n"

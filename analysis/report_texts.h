@@ -1,0 +1,118 @@
+// The fixed wording of the report in each of its languages, in one place: the single-case report,
+// the Bayesian block, the lines of a power question, the captions that the report lists and the
+// messages that name an input the computation cannot serve. The code that builds the lines takes
+// every word from here; numbers, their digits, the decimal separator and the layout (leading and
+// trailing spaces, where a line breaks) are the same in both languages.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "analysis/records.h"
+
+namespace peltaro {
+
+// The single-case report (BuildReportLines) and the Bayesian block (BayesianReportLines). A field
+// is a whole line, or the words before or after a number on it.
+struct ReportTexts {
+    std::string_view programTitle;  // the heading in place of the program's own title
+    std::array<std::string_view, kInputSlots> inputCaptions;
+    std::string_view noteCaption;
+
+    std::string_view zScoreX;  // up to " = "
+    std::string_view zScoreY;
+    std::string_view revisedHeading1;
+    std::string_view revisedHeading2;
+    std::string_view unstandardizedHeading1;
+    std::string_view unstandardizedHeading2;
+    std::string_view twoTailedP;  // "p(due-code)= "
+    std::string_view oneTailedP;  // "p(una-coda)= "
+    std::string_view discrepancyEstimate;  // the line before the discrepancy's percentage
+    std::string_view ofThePatient;         // " del paziente =", the percentage follows
+    std::string_view criteria1;
+    std::string_view criteria2;
+    std::string_view deficitHeading;  // the task's letter and ":" follow
+    std::string_view result;          // " Risultato: "
+    std::string_view deficitEstimateX;
+    std::string_view deficitEstimateY;
+    std::string_view patientOnTask;  // the task's letter and " = " follow
+    std::string_view verdictWord;    // " RISULTATO"; ": " and the verdict follow
+    std::string_view verdictStrong;
+    std::string_view verdictClassical1;
+    std::string_view verdictClassical2;  // a line of its own, indented by 12 spaces
+    std::string_view verdictNeither;
+
+    std::string_view bayesHeading;
+    std::string_view bayesCovariates1;  // the covariates' count follows
+    std::string_view bayesCovariates2;  // the expected score on X follows
+    std::string_view bayesCovariatesY;  // the expected score on Y follows
+    std::string_view bayesCovariatesUnusual;
+    std::string_view bayesIterations;  // "(M = " + M + this + S + ")"
+    std::string_view bayesDeficitHeading;  // the task's letter follows
+    std::string_view credibleInterval;     // "95% ICr" in " (95% ICr = a to b)"
+    std::string_view bayesDiscrepancyHeading;
+    std::string_view standardizedDifferences;
+    std::string_view unstandardizedDifferences;
+    std::string_view calibratedPrior;  // the acceptance rate follows
+    std::string_view standardPrior;
+    std::string_view monteCarloError;  // " (errore Monte Carlo = "
+    std::string_view bayesMethod;      // " (metodo bayesiano)", between verdictWord and ": "
+
+    // The covariates' list in the Bayesian block (CovariateReportLines).
+    std::string_view covariateHeading;   // " COVARIATE:"
+    std::string_view covariateMean;      // after the name, the controls' mean follows
+    std::string_view covariateSd;        // the controls' SD follows
+    std::string_view covariatePatient;   // the patient's value follows
+    std::string_view covariateExpected;  // the expected score on X follows
+    std::string_view conditionalSd;      // " (DS condizionata = ", the SD and ")" follow
+    std::string_view conditionalZ;       // the conditional z on X follows
+};
+
+// The lines of a power question (PowerReportLines, PowerTestName).
+struct PowerTexts {
+    std::string_view deficitTest;
+    std::string_view bayesDeficitTest;
+    std::string_view unstandardizedTest;
+    std::string_view revisedStandardizedTest;
+    std::string_view bayesDifferenceTest;
+    std::string_view powerOf;  // " Potenza del ", the test's name follows
+    std::string_view expectedDeviations;  // "scarti attesi X = "
+    std::string_view sdAndY;              // " DS e Y = "
+    std::string_view sdUnit;              // " DS"
+    std::string_view sdX;                 // ", DS X = "
+    std::string_view andSdY;              // " e DS Y = "
+    std::string_view expectedDeviation;   // "scarto atteso = "
+    std::string_view alpha;               // ", alfa = "
+    std::string_view twoTails;
+    std::string_view oneTail;
+    std::string_view simulatedWith;  // "; simulata con ", the replicates follow
+    std::string_view replicates;     // " repliche"
+    std::string_view ofIterations;   // " di ", the iterations follow
+    std::string_view iterations;     // " iterazioni"
+    std::string_view seed;           // ", seme = "
+    std::string_view standardError;  // " (errore standard "
+    std::string_view notComputed;
+    std::string_view limitIs;        // " (limite con infiniti controlli = "
+    std::string_view limitColon;     // ": limite con infiniti controlli = "
+    std::string_view controlsNeeded;  // " Controlli necessari per una potenza di "
+    std::string_view powerIs;         // " (potenza = "
+    std::string_view notReachable;    // "non raggiungibile (limite "
+    std::string_view beyond;          // "oltre "
+    std::string_view powerWith;       // " (potenza con "
+    std::string_view controlsIs;      // " controlli = "
+    std::string_view limit;           // ", limite "
+};
+
+const ReportTexts& ReportTextsFor(ReportLanguage language);
+const PowerTexts& PowerTextsFor(ReportLanguage language);
+
+// The caption as the report lists it: one of the program's own Italian captions (an input's or
+// the note's) becomes its counterpart in the language; any other caption stays as it is.
+std::string ReportCaption(const std::string& caption, ReportLanguage language);
+
+// The report's heading: the program's own title becomes its counterpart in the language; any
+// other title stays as it is.
+std::string ReportTitle(const std::string& title, ReportLanguage language);
+
+}  // namespace peltaro
