@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/program_identity.h"
 #include "app/program_windows.h"
-#include "app/qt_translations.h"
+#include "ui/interface_language.h"
 
 int main(int argc, char* argv[])
 {
@@ -25,7 +25,9 @@ int main(int argc, char* argv[])
     peltaro::SetProgramIdentity();
     if (const auto exitCode = peltaro::RefuseRemainingArguments())
         return *exitCode;
-    peltaro::LoadQtTranslations();
+    // Italian or English (the user's choice, or else the locale's language), before the windows
+    // are built; Qt's own texts (the boxes' buttons, the file dialog) in the same language.
+    peltaro::ApplyInterfaceLanguage(peltaro::StartLanguage());
 
     const char decimalSeparator = peltaro::LocaleDecimalSeparator();
 

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake g++ ninja-build ccache clang-14 libclang-rt-14-dev
     qt6-base-dev libgl-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n
+    qt6-tools-dev qt6-l10n-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
     locales python3

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iterator>
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace peltaro {
@@ -16,42 +17,42 @@ struct Reason {
 
 // The failures a save, an export or a print job can meet.
 constexpr Reason Reasons[] = {
-    {EACCES, "permesso negato"},
-    {EPERM, "operazione non permessa"},
-    {ENOSPC, "spazio esaurito sul dispositivo"},
-    {EDQUOT, "quota del disco superata"},
-    {EFBIG, "file troppo grande"},
-    {EROFS, "file system di sola lettura"},
-    {ENOENT, "file o cartella inesistente"},
-    {ENOTDIR, "un elemento del percorso non \u00e8 una cartella"},
-    {EISDIR, "\u00e8 una cartella"},
-    {ENAMETOOLONG, "nome del file troppo lungo"},
-    {EEXIST, "il file esiste gi\u00e0"},
-    {EIO, "errore di input/output"},
-    {ETXTBSY, "file in uso"},
-    {EBUSY, "dispositivo o risorsa occupati"},
-    {ELOOP, "troppi collegamenti simbolici"},
-    {EMFILE, "troppi file aperti"},
-    {ENFILE, "troppi file aperti nel sistema"},
-    {ENOMEM, "memoria insufficiente"},
+    {EACCES, QT_TRANSLATE_NOOP("ErrorTexts", "permesso negato")},
+    {EPERM, QT_TRANSLATE_NOOP("ErrorTexts", "operazione non permessa")},
+    {ENOSPC, QT_TRANSLATE_NOOP("ErrorTexts", "spazio esaurito sul dispositivo")},
+    {EDQUOT, QT_TRANSLATE_NOOP("ErrorTexts", "quota del disco superata")},
+    {EFBIG, QT_TRANSLATE_NOOP("ErrorTexts", "file troppo grande")},
+    {EROFS, QT_TRANSLATE_NOOP("ErrorTexts", "file system di sola lettura")},
+    {ENOENT, QT_TRANSLATE_NOOP("ErrorTexts", "file o cartella inesistente")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("ErrorTexts", "un elemento del percorso non \u00e8 una cartella")},
+    {EISDIR, QT_TRANSLATE_NOOP("ErrorTexts", "\u00e8 una cartella")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("ErrorTexts", "nome del file troppo lungo")},
+    {EEXIST, QT_TRANSLATE_NOOP("ErrorTexts", "il file esiste gi\u00e0")},
+    {EIO, QT_TRANSLATE_NOOP("ErrorTexts", "errore di input/output")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("ErrorTexts", "file in uso")},
+    {EBUSY, QT_TRANSLATE_NOOP("ErrorTexts", "dispositivo o risorsa occupati")},
+    {ELOOP, QT_TRANSLATE_NOOP("ErrorTexts", "troppi collegamenti simbolici")},
+    {EMFILE, QT_TRANSLATE_NOOP("ErrorTexts", "troppi file aperti")},
+    {ENFILE, QT_TRANSLATE_NOOP("ErrorTexts", "troppi file aperti nel sistema")},
+    {ENOMEM, QT_TRANSLATE_NOOP("ErrorTexts", "memoria insufficiente")},
 };
 
 }  // namespace
 
-QString ItalianReason(const QString& systemText)
+QString ReasonText(const QString& systemText)
 {
     const QString trimmed = systemText.trimmed();
     for (const Reason& reason : Reasons) {
         if (trimmed.compare(qt_error_string(reason.error), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(reason.text);
+            return QCoreApplication::translate("ErrorTexts", reason.text);
     }
     return trimmed;
 }
 
 QString SaveFailureText(const QString& path, const QString& systemText)
 {
-    return QString::fromUtf8("Impossibile salvare \u00ab%1\u00bb: %2")
-        .arg(QDir::toNativeSeparators(path), ItalianReason(systemText));
+    return QCoreApplication::translate("ErrorTexts", "Impossibile salvare \u00ab%1\u00bb: %2")
+        .arg(QDir::toNativeSeparators(path), ReasonText(systemText));
 }
 
 }  // namespace peltaro

@@ -1,6 +1,6 @@
-// The windows' texts for a failed file or printer operation, in Italian: the system's reason
-// for a failure (which the C library and Qt give in English unless Italian messages are
-// installed), and the message that names the file.
+// The windows' texts for a failed file or printer operation, in the interface's language: the
+// system's reason for a failure (which the C library and Qt give in English unless Italian
+// messages are installed), and the message that names the file.
 #pragma once
 
 #include <exception>
@@ -11,10 +11,10 @@
 
 namespace peltaro {
 
-// The Italian reason for the system's text of a failure, as qt_error_string and
-// QFile::errorString give it ("Permission denied" -> "permesso negato"). A text the table does
-// not know comes back as it is.
-QString ItalianReason(const QString& systemText);
+// The interface's reason for the system's text of a failure, as qt_error_string and
+// QFile::errorString give it ("Permission denied" -> "permesso negato" in Italian). A text the
+// table does not know comes back as it is.
+QString ReasonText(const QString& systemText);
 
 // "Impossibile salvare «path»: reason" (the error box adds the full stop). `path` is shown with
 // the platform's separators; `reason` is the system's text of the failure.

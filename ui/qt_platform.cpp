@@ -1,6 +1,7 @@
 #include "ui/qt_platform.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -59,7 +60,7 @@ std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const QString& 
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The usual Italian title; Qt's own catalogue says "Salva come".
-    dialog.setWindowTitle(QStringLiteral("Salva con nome"));
+    dialog.setWindowTitle(QCoreApplication::translate("QtPlatform", "Salva con nome"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(QString());  // a name typed without an extension is kept as typed

@@ -1,6 +1,6 @@
-// The program on the desktop: its name, version and desktop entry, Qt's own texts in Italian
-// under an Italian locale, and a command line that answers --version and --help without a
-// window and hands Qt its own options.
+// The program on the desktop: its name, version and desktop entry, Qt's own texts and the
+// program's in the interface's language, and a command line that answers --version and --help
+// without a window and hands Qt its own options.
 #include <QTest>
 #include <QTimer>
 
@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "app/program_identity.h"
-#include "app/qt_translations.h"
+#include "ui/interface_language.h"
 #include "ui/qt_platform.h"
 
 class TestProgramIdentity : public QObject {
@@ -45,7 +45,7 @@ private slots:
 
     void qtTextsInItalian()
     {
-        QVERIFY(peltaro::LoadQtTranslations(QLocale(QLocale::Italian, QLocale::Italy)));
+        QVERIFY(peltaro::ApplyInterfaceLanguage(peltaro::InterfaceLanguage::Italian));
         QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')),
@@ -74,6 +74,38 @@ private slots:
                  std::nullopt);
         QCOMPARE(title, QStringLiteral("Salva con nome"));
         QCOMPARE(acceptText.remove(QLatin1Char('&')), QStringLiteral("Salva"));
+    }
+
+    // English: the program's translation built into it and Qt's English texts, in place of the
+    // Italian ones installed before.
+    void programAndQtTextsInEnglish()
+    {
+        QVERIFY(peltaro::ApplyInterfaceLanguage(peltaro::InterfaceLanguage::Italian));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Save"), QStringLiteral("&Salva"));
+        QVERIFY(peltaro::ApplyInterfaceLanguage(peltaro::InterfaceLanguage::English));
+        QCOMPARE(peltaro::CurrentInterfaceLanguage(), peltaro::InterfaceLanguage::English);
+        QCOMPARE(QCoreApplication::translate("peltaro::TfrmTemplate", "&Calcola"),
+                 QStringLiteral("&Compute"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Save"), QStringLiteral("&Save"));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Yes"));
+        peltaro::QtPlatform platform(QStringLiteral("PELTARO_it"));
+        QString title;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            title = QApplication::activeModalWidget()->windowTitle();
+            QApplication::activeModalWidget()->close();
+        });
+        QCOMPARE(
+            platform.saveFileName(nullptr, QStringLiteral("results.txt"), QStringLiteral("*.txt")),
+            std::nullopt);
+        QCOMPARE(title, QStringLiteral("Save As"));
+        // Back to Italian: the program's sources again, no English left.
+        QVERIFY(peltaro::ApplyInterfaceLanguage(peltaro::InterfaceLanguage::Italian));
+        QCOMPARE(QCoreApplication::translate("peltaro::TfrmTemplate", "&Calcola"),
+                 QStringLiteral("&Calcola"));
     }
 
     void versionAndHelpWithoutAWindow_data()

@@ -3,9 +3,10 @@
 # Unpacks DEB into a temporary root made read-only, runs peltaro-cli from there (--version and
 # one case), then starts the window program from there as the existing unprivileged user
 # "nobody" (setpriv; a temporary HOME; no account is created) on a virtual X display (Xvfb),
-# types a control sample and a patient and presses "Calcola". Passes when the results window
-# appears, the data file has been written into that user's data folder, and nothing in the
-# unpacked tree has changed. Needs root (setpriv, and a read-only bind mount in a mount
+# types a control sample and a patient and presses "Calcola", once under an Italian locale and
+# once under an English one. Passes when the results window appears, in Italian and then in
+# English (the program's built-in English translation loaded), the data file has been written
+# into that user's data folder, and nothing in the unpacked tree has changed. Needs root (setpriv, and a read-only bind mount in a mount
 # namespace of its own), xvfb and xdotool.
 set -euo pipefail
 deb="$(realpath "${1:?usage: $0 DEB}")"
@@ -36,6 +37,12 @@ mount --bind "$root" "$root"
 mount -o remount,bind,ro "$root"
 touch "$root/usr/bin/probe" 2>/dev/null && fail "the unpacked tree is still writable"
 
+for manual in manuale.html manual.html; do
+    [ -s "$root/usr/share/doc/peltaro/$manual" ] || fail "the manual $manual is not installed"
+done
+grep -q '<html lang="en">' "$root/usr/share/doc/peltaro/manual.html" \
+    || fail "manual.html is not the English manual"
+
 cli="$root/usr/bin/peltaro-cli"
 version="$("$cli" --version)" || fail "peltaro-cli --version failed"
 echo "peltaro-cli --version: $version"
@@ -45,12 +52,19 @@ grep -q 'Risultato: t = -1.301, p(una-coda)= 0.10437, df = 19' <<<"$report" \
     || fail "peltaro-cli's report lacks the deficit test on X:
 $report"
 
-# The window program as nobody, with its own display inside the same privileges.
-setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
-    env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home/runtime" LC_ALL=C.UTF-8 \
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    bash "$here/drive_worksheet.sh" "$root/usr/bin/peltaro_it" \
-    || fail "the window program did not compute as an ordinary user"
+# The window program as nobody, with its own display inside the same privileges: in Italian under
+# an Italian locale, in English under any other.
+for run in "it_IT.UTF-8 Visualizzatore" "C.UTF-8 Results viewer"; do
+    read -r locale title <<<"$run"
+    # Each run starts without saved control data, so that the keys land in empty inputs.
+    rm -f "$home/.local/share/peltaro_it/peltaro_it.txt"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
+        env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home/runtime" LANG="$locale" \
+        LC_ALL="$locale" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+        bash "$here/drive_worksheet.sh" "$root/usr/bin/peltaro_it" "$title" \
+        || fail "the window program did not compute as an ordinary user under $locale"
+    echo "window program under $locale: results window \"$title...\""
+done
 INNER
 
 data="$(find "$home" -name peltaro_it.txt -print -quit)"

@@ -24,4 +24,6 @@ for topic in '\\-\\-version' '\\-platform' 'Grafico del caso' 'Esporta in PDF' '
 done
 dpkg-deb -c "$deb" | grep ' \./usr/share/doc/peltaro/manuale\.html$' >/dev/null \
     || fail "the package does not install the program's manual usr/share/doc/peltaro/manuale.html"
+dpkg-deb -c "$deb" | grep ' \./usr/share/doc/peltaro/manual\.html$' >/dev/null \
+    || fail "the package does not install the English manual usr/share/doc/peltaro/manual.html"
 echo "PASS: desktop entry, AppStream file, dependencies, manual page and the program's manual"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# drive_worksheet.sh PROGRAM: on the current X display (no window manager), starts the window
-# program, types a control sample and a patient and presses "Calcola"; exits 0 when the results
-# window appears. An error box (for instance a data file that cannot be written) keeps it away.
+# drive_worksheet.sh PROGRAM [RESULTS_TITLE]: on the current X display (no window manager),
+# starts the window program, types a control sample and a patient and presses "Calcola"; exits 0
+# when the results window appears, its title matching RESULTS_TITLE (by default the Italian
+# "Visualizzatore"; the English interface's "Results viewer" shows that the program's English
+# translation has been loaded). An error box (for instance a data file that cannot be written)
+# keeps it away.
 set -euo pipefail
 "$1" &
 pid=$!
@@ -18,7 +21,7 @@ for v in 100 15 98 12 0.6 20 80 95; do xdotool type --delay 40 "$v"; xdotool key
 xdotool key Tab Tab space   # past the test choice and the note field to "Calcola"
 # The results window, or the error box (titled with the program's name) when the run failed.
 for _ in $(seq 1 120); do
-    if xdotool search --onlyvisible --name 'Visualizzatore' >/dev/null 2>&1; then exit 0; fi
+    if xdotool search --onlyvisible --name "${2:-Visualizzatore}" >/dev/null 2>&1; then exit 0; fi
     if xdotool search --onlyvisible --name '^PELTARO_it$' >/dev/null 2>&1; then
         echo "\"Calcola\" ended in the program's error box" >&2
         exit 1

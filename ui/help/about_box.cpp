@@ -1,6 +1,7 @@
 #include "ui/help/about_box.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/program_texts.h"
+#include "ui/core_texts.h"
 #include "ui/help/program_version.h"
 
 namespace peltaro {
@@ -39,48 +41,28 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(tr("Informazioni su PELTARO"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* name = AboutLabel(QStringLiteral("<b>%1</b>").arg(AboutText(ProgramName)), this,
                             "lblProgramName");
-    // The title without the executable's name in front of it.
-    QString purpose = AboutText(ProgramTitle);
-    purpose = purpose.mid(purpose.indexOf(QLatin1Char(':')) + 1).trimmed();
-    auto* what = AboutLabel(purpose, this, "lblPurpose");
-    auto* version = AboutLabel(tr("Versione %1, data della versione %2")
-                                   .arg(QLatin1String(kProgramVersion),
-                                        QLatin1String(kProgramReleaseDate)),
-                               this, "lblVersion");
-    auto* licence = AboutLabel(
-        tr("Licenza: software proprietario, tutti i diritti riservati. Non \u00e8 stata ancora "
-           "concessa alcuna licenza di copia, modifica o distribuzione."),
-        this, "lblLicence");
-    // The libraries the window program links, with the licences under which they are used.
-    const QString qtVersion = QString::fromLatin1(qVersion());
-    auto* libraries = AboutLabel(
-        tr("Librerie usate:") + QStringLiteral("<ul><li>")
-            + tr("Qt %1 (Core, GUI, Widgets, Print Support, SVG): GNU LGPL versione 3")
-                  .arg(qtVersion)
-            + QStringLiteral("</li><li>")
-            + tr("Qt Charts %1: GNU GPL versione 3").arg(qtVersion)
-            + QStringLiteral("</li></ul>"),
-        this, "lblLibraries");
+    auto* what = AboutLabel(QString(), this, "lblPurpose");
+    auto* version = AboutLabel(QString(), this, "lblVersion");
+    auto* licence = AboutLabel(QString(), this, "lblLicence");
+    auto* libraries = AboutLabel(QString(), this, "lblLibraries");
     libraries->setTextFormat(Qt::RichText);
 
-    auto* citeCaption =
-        AboutLabel(tr("Per citare il programma in una relazione:"), this, "lblCitationCaption");
-    lblCitation = AboutLabel(ProgramCitationLine(), this, "lblCitation");
+    auto* citeCaption = AboutLabel(QString(), this, "lblCitationCaption");
+    lblCitation = AboutLabel(QString(), this, "lblCitation");
     lblCitation->setTextFormat(Qt::PlainText);
     lblCitation->setFrameStyle(QFrame::Box | QFrame::Sunken);
     lblCitation->setMargin(4);
-    auto* cmdCopyLine = new QPushButton(tr("C&opia la riga"), this);
+    cmdCopyLine = new QPushButton(this);
     cmdCopyLine->setObjectName(QStringLiteral("cmdCopyLine"));
     connect(cmdCopyLine, &QPushButton::clicked, this, &AboutBox::cmdCopyLineClick);
     lblCopied = AboutLabel(QString(), this, "lblCopied");
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* cmdClose = buttons->addButton(tr("&Chiudi"), QDialogButtonBox::RejectRole);
+    cmdClose = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -97,6 +79,44 @@ AboutBox::AboutBox(QWidget* parent)
     layout->addWidget(buttons);
     cmdClose->setDefault(true);
     setMinimumWidth(460);
+    RetranslateUi();
+}
+
+void AboutBox::RetranslateUi()
+{
+    setWindowTitle(tr("Informazioni su PELTARO"));
+    const auto label = [this](const char* name, const QString& text) {
+        findChild<QLabel*>(QLatin1String(name))->setText(text);
+    };
+    // The title without the executable's name in front of it.
+    QString purpose = CoreText(ProgramTitle);
+    label("lblPurpose", purpose.mid(purpose.indexOf(QLatin1Char(':')) + 1).trimmed());
+    label("lblVersion", tr("Versione %1, data della versione %2")
+                            .arg(QLatin1String(kProgramVersion), QLatin1String(kProgramReleaseDate)));
+    label("lblLicence",
+          tr("Licenza: software proprietario, tutti i diritti riservati. Non \u00e8 stata ancora "
+             "concessa alcuna licenza di copia, modifica o distribuzione."));
+    // The libraries the window program links, with the licences under which they are used.
+    const QString qtVersion = QString::fromLatin1(qVersion());
+    label("lblLibraries",
+          tr("Librerie usate:") + QStringLiteral("<ul><li>")
+              + tr("Qt %1 (Core, GUI, Widgets, Print Support, SVG): GNU LGPL versione 3")
+                    .arg(qtVersion)
+              + QStringLiteral("</li><li>") + tr("Qt Charts %1: GNU GPL versione 3").arg(qtVersion)
+              + QStringLiteral("</li></ul>"));
+    label("lblCitationCaption", tr("Per citare il programma in una relazione:"));
+    lblCitation->setText(ProgramCitationLine());
+    if (!lblCopied->text().isEmpty())
+        lblCopied->setText(tr("Riga copiata negli appunti."));
+    cmdCopyLine->setText(tr("C&opia la riga"));
+    cmdClose->setText(tr("&Chiudi"));
+}
+
+void AboutBox::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 AboutBox* AboutBox::ShowFor(QWidget* window)

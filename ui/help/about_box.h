@@ -23,11 +23,18 @@ public:
     // Shows the box of `window`, one per window, without blocking it.
     static AboutBox* ShowFor(QWidget* window);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void cmdCopyLineClick();
+    // The box's texts in the interface's language; again when it changes.
+    void RetranslateUi();
 
     QLabel* lblCitation = nullptr;
     QLabel* lblCopied = nullptr;
+    QPushButton* cmdCopyLine = nullptr;
+    QPushButton* cmdClose = nullptr;
 };
 
 }  // namespace peltaro

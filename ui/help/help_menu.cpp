@@ -1,7 +1,10 @@
 #include "ui/help/help_menu.h"
 
 #include <QAbstractButton>
+#include <tuple>
+
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +14,7 @@
 
 #include "ui/help/about_box.h"
 #include "ui/help/manual_window.h"
+#include "ui/interface_language.h"
 
 namespace peltaro {
 
@@ -18,8 +22,6 @@ namespace {
 
 // The property that holds a control's section of the manual.
 constexpr char kManualAnchorProperty[] = "peltaroManualAnchor";
-
-QString HelpText(const char* text) { return QCoreApplication::translate("Help", text); }
 
 // "What's this" on a linked control opens the manual at its section instead of a pop-up.
 class ManualLinkFilter final : public QObject {
@@ -49,6 +51,48 @@ void OpenManualAtFocus(QWidget* window)
         QWhatsThis::enterWhatsThisMode();
 }
 
+// Gives the menu's title and items the interface's texts, at once and whenever the language
+// changes (the menu receives the change with the other widgets of its window).
+class HelpMenuTexts final : public QObject {
+public:
+    explicit HelpMenuTexts(QMenu* menu)
+        : QObject(menu),
+          menu_(menu)
+    {
+        Retranslate();
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == menu_ && event->type() == QEvent::LanguageChange)
+            Retranslate();
+        return false;
+    }
+
+private:
+    void Retranslate()
+    {
+        const bool english = CurrentInterfaceLanguage() == InterfaceLanguage::English;
+        if (auto* action = menu_->findChild<QAction*>(QStringLiteral("mnuEnglish")))
+            action->setChecked(english);
+        if (auto* action = menu_->findChild<QAction*>(QStringLiteral("mnuItalian")))
+            action->setChecked(!english);
+        menu_->setTitle(QCoreApplication::translate("Help", "&?"));
+        SetText("mnuManual", QCoreApplication::translate("Help", "&Manuale"));
+        SetText("mnuWhatsThis", QCoreApplication::translate("Help", "&Che cos'\u00e8?"));
+        SetText("mnuAbout", QCoreApplication::translate("Help", "&Informazioni su PELTARO..."));
+    }
+    void SetText(const char* name, const QString& text)
+    {
+        if (auto* action = menu_->findChild<QAction*>(QLatin1String(name)))
+            action->setText(text);
+    }
+
+    QMenu* menu_;
+};
+
 void SetTip(QWidget* window, const char* name, const QString& tip)
 {
     if (auto* control = window->findChild<QWidget*>(QLatin1String(name)))
@@ -59,28 +103,49 @@ void SetTip(QWidget* window, const char* name, const QString& tip)
 
 QMenu* MakeHelpMenu(QWidget* window)
 {
-    auto* menu = new QMenu(HelpText("&?"), window);
+    auto* menu = new QMenu(window);
     menu->setObjectName(QStringLiteral("mnuHelp"));
 
-    QAction* manual = menu->addAction(HelpText("&Manuale"));
+    QAction* manual = menu->addAction(QString());
     manual->setObjectName(QStringLiteral("mnuManual"));
     manual->setShortcut(QKeySequence::HelpContents);
     QObject::connect(manual, &QAction::triggered, window, [window] { ManualWindow::OpenFor(window); });
 
-    QAction* whatsThis = menu->addAction(HelpText("&Che cos'\u00e8?"));
+    QAction* whatsThis = menu->addAction(QString());
     whatsThis->setObjectName(QStringLiteral("mnuWhatsThis"));
     whatsThis->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
     QObject::connect(whatsThis, &QAction::triggered, window, [window] { OpenManualAtFocus(window); });
 
     menu->addSeparator();
-    QAction* about = menu->addAction(HelpText("&Informazioni su PELTARO..."));
+    QAction* about = menu->addAction(QString());
     about->setObjectName(QStringLiteral("mnuAbout"));
     QObject::connect(about, &QAction::triggered, window, [window] { AboutBox::ShowFor(window); });
+
+    // The choice of language, named in both languages (it is not translated) so that a user who
+    // reads only one of them finds it; the choice is kept and applied to the open windows at once.
+    menu->addSeparator();
+    QMenu* language = menu->addMenu(QStringLiteral("&Lingua / Language"));
+    language->setObjectName(QStringLiteral("mnuLanguage"));
+    auto* languages = new QActionGroup(language);
+    for (const auto& [name, text, choice] :
+         {std::tuple{"mnuItalian", "&Italiano", InterfaceLanguage::Italian},
+          std::tuple{"mnuEnglish", "&English", InterfaceLanguage::English}}) {
+        QAction* action = language->addAction(QString::fromUtf8(text));
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setActionGroup(languages);
+        QObject::connect(action, &QAction::triggered, window, [value = choice] {
+            SaveInterfaceLanguage(value);
+            if (CurrentInterfaceLanguage() != value)
+                ApplyInterfaceLanguage(value);
+        });
+    }
 
     // The keys work in the whole window, whether the menu is open or not.
     for (QAction* action : {manual, whatsThis})
         action->setShortcutContext(Qt::WindowShortcut);
     window->addActions({manual, whatsThis});
+    new HelpMenuTexts(menu);
     return menu;
 }
 
@@ -114,41 +179,62 @@ void AddWorksheetHelp(QWidget* worksheet)
         auto* input = worksheet->findChild<QWidget*>(name);
         if (!input)
             continue;
-        input->setToolTip(HelpText(inputTips[k - 1]) + QLatin1Char(' ')
-                          + HelpText("Al massimo 6 caratteri; Invio calcola (Alt+%1).").arg(k));
+        input->setToolTip(
+            QCoreApplication::translate("Help", inputTips[k - 1]) + QLatin1Char(' ')
+            + QCoreApplication::translate("Help", "Al massimo 6 caratteri; Invio calcola (Alt+%1).")
+                  .arg(k));
         LinkToManual(input, QStringLiteral("dato%1").arg(k));
     }
     SetTip(worksheet, "RadioButton1",
-           HelpText("Per due compiti su scale diverse: confronta le differenze tra punti z "
-                    "(scelta predefinita)."));
+           QCoreApplication::translate(
+               "Help",
+               "Per due compiti su scale diverse: confronta le differenze tra punti z "
+               "(scelta predefinita)."));
     SetTip(worksheet, "RadioButton2",
-           HelpText("Per due compiti nella stessa unit\u00e0 di misura: confronta le "
-                    "differenze grezze."));
-    SetTip(worksheet, "cmdCompute",
-           HelpText("Esegue i test e aggiunge il rapporto nella finestra dei risultati (Invio)."));
+           QCoreApplication::translate(
+               "Help",
+               "Per due compiti nella stessa unit\u00e0 di misura: confronta le "
+               "differenze grezze."));
+    SetTip(
+        worksheet, "cmdCompute",
+        QCoreApplication::translate(
+            "Help", "Esegue i test e aggiunge il rapporto nella finestra dei risultati (Invio)."));
     SetTip(worksheet, "btnclearData",
-           HelpText("Svuota le caselle e la nota e cancella il file dei dati dei controlli."));
-    SetTip(worksheet, "ExitBtn", HelpText("Chiude il programma (Ctrl+Q)."));
-    SetTip(worksheet, "cmdUndoClear",
-           HelpText("Rimette i dati tolti da \u00abCancella Dati\u00bb (Ctrl+Z)."));
-    SetTip(worksheet, "cmdPower",
-           HelpText("Calcola la potenza dei test e la numerosit\u00e0 dei controlli necessaria."));
+           QCoreApplication::translate(
+               "Help", "Svuota le caselle e la nota e cancella il file dei dati dei controlli."));
+    SetTip(worksheet, "ExitBtn",
+           QCoreApplication::translate("Help", "Chiude il programma (Ctrl+Q)."));
+    SetTip(
+        worksheet, "cmdUndoClear",
+        QCoreApplication::translate("Help", "Rimette i dati tolti da «Cancella Dati» (Ctrl+Z)."));
+    SetTip(
+        worksheet, "cmdPower",
+        QCoreApplication::translate(
+            "Help", "Calcola la potenza dei test e la numerosit\u00e0 dei controlli necessaria."));
     SetTip(worksheet, "cmdHelpMenu",
-           HelpText("Manuale (F1), che cos'\u00e8 (Maiusc+F1), informazioni sul programma."));
+           QCoreApplication::translate(
+               "Help", "Manuale (F1), che cos'\u00e8 (Maiusc+F1), informazioni sul programma."));
     // The method's column.
     SetTip(worksheet, "cboMethod",
-           HelpText("Frequentista (la scelta predefinita) o bayesiano, con intervalli "
-                    "credibili calcolati per simulazione Monte Carlo."));
+           QCoreApplication::translate(
+               "Help",
+               "Frequentista (la scelta predefinita) o bayesiano, con intervalli "
+               "credibili calcolati per simulazione Monte Carlo."));
     SetTip(worksheet, "txtIterations",
-           HelpText("Iterazioni Monte Carlo del metodo bayesiano: da 10000 a 10000000."));
+           QCoreApplication::translate(
+               "Help", "Iterazioni Monte Carlo del metodo bayesiano: da 10000 a 10000000."));
     SetTip(worksheet, "txtSeed",
-           HelpText("Seme della simulazione: lo stesso seme d\u00e0 le stesse cifre."));
+           QCoreApplication::translate(
+               "Help", "Seme della simulazione: lo stesso seme d\u00e0 le stesse cifre."));
     SetTip(worksheet, "cboPrior",
-           HelpText("Distribuzione a priori del test bayesiano della discrepanza."));
+           QCoreApplication::translate(
+               "Help", "Distribuzione a priori del test bayesiano della discrepanza."));
     SetTip(worksheet, "cmdCovariates",
-           HelpText("Covariate del caso (metodo bayesiano): il paziente \u00e8 confrontato con "
-                    "i controlli di pari covariate."));
-    SetTip(worksheet, "cmdInterrupt", HelpText("Ferma il calcolo bayesiano senza rapporto (Esc)."));
+           QCoreApplication::translate(
+               "Help", "Covariate del caso (metodo bayesiano): il paziente \u00e8 confrontato "
+                       "con i controlli di pari covariate."));
+    SetTip(worksheet, "cmdInterrupt",
+           QCoreApplication::translate("Help", "Ferma il calcolo bayesiano senza rapporto (Esc)."));
     for (const char* name : {"RadioButton1", "RadioButton2"}) {
         if (auto* control = worksheet->findChild<QWidget*>(QLatin1String(name)))
             LinkToManual(control, QStringLiteral("test"));
@@ -161,12 +247,17 @@ void AddWorksheetHelp(QWidget* worksheet)
 
 void AddResultsHelp(QWidget* results)
 {
-    SetTip(results, "cmdSaveOutput", HelpText("Salva tutto il testo in un file (Ctrl+S)."));
+    SetTip(results, "cmdSaveOutput",
+           QCoreApplication::translate("Help", "Salva tutto il testo in un file (Ctrl+S)."));
     SetTip(results, "cmdClearResults",
-           HelpText("Svuota la finestra dei risultati; \u00abAnnulla\u00bb o Ctrl+Z li rimette."));
-    SetTip(results, "cmdReturn", HelpText("Torna al foglio di lavoro (Esc)."));
-    SetTip(results, "cmdExit", HelpText("Chiude il programma (Ctrl+Q)."));
-    SetTip(results, "cmdUndoClear", HelpText("Rimette i risultati cancellati (Ctrl+Z)."));
+           QCoreApplication::translate(
+               "Help", "Svuota la finestra dei risultati; «Annulla» o Ctrl+Z li rimette."));
+    SetTip(results, "cmdReturn",
+           QCoreApplication::translate("Help", "Torna al foglio di lavoro (Esc)."));
+    SetTip(results, "cmdExit",
+           QCoreApplication::translate("Help", "Chiude il programma (Ctrl+Q)."));
+    SetTip(results, "cmdUndoClear",
+           QCoreApplication::translate("Help", "Rimette i risultati cancellati (Ctrl+Z)."));
     if (auto* area = results->findChild<QWidget*>(QStringLiteral("memoResults")))
         LinkToManual(area, QStringLiteral("rapporto"));
 }

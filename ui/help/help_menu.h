@@ -1,6 +1,6 @@
-// The help of both windows: the "?" menu ("Manuale" on F1, "Che cos'è?" on Shift+F1, and
-// "Informazioni su PELTARO..."), the tooltips of the inputs and buttons, and the inputs' link
-// to their section of the manual.
+// The help of both windows: the "?" menu ("Manuale" on F1, "Che cos'è?" on Shift+F1,
+// "Informazioni su PELTARO..." and the choice "Lingua / Language"), the tooltips of the inputs
+// and buttons, and the inputs' link to their section of the manual.
 #pragma once
 
 class QMenu;

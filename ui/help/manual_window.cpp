@@ -51,10 +51,11 @@ constexpr char kExampleMarker[] = "<a name=\"rapporto-esempio\"></a>";
 
 }  // namespace
 
-QString ManualHtml()
+QString ManualHtml(InterfaceLanguage language)
 {
     InitManualResource();
-    QFile file{QLatin1String(kManualResource)};
+    QFile file{QLatin1String(language == InterfaceLanguage::English ? kEnglishManualResource
+                                                                    : kManualResource)};
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -75,14 +76,31 @@ ManualWindow::ManualWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmManual"));
-    setWindowTitle(tr("PELTARO_it: manuale"));
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("manualBrowser"));
     browser_->setOpenExternalLinks(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
+    LoadManual();
+    resize(760, 640);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+}
 
+void ManualWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        LoadManual();
+        if (!section_.isEmpty())
+            ShowSection(section_);
+    }
+}
+
+void ManualWindow::LoadManual()
+{
+    setWindowTitle(tr("PELTARO_it: manuale"));
     QString html = ManualHtml();
     // The worked example's report, computed now, in place of the note that stands there in the
     // installed file.
@@ -93,9 +111,6 @@ ManualWindow::ManualWindow(QWidget* parent)
         html.replace(start, end - start, ManualExampleReport(LocaleDecimalSeparator()).toHtmlEscaped());
     }
     browser_->setHtml(html);
-    resize(760, 640);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &QWidget::close);
 }
 
 ManualWindow* ManualWindow::OpenFor(QWidget* window, const QString& anchor)

@@ -36,6 +36,7 @@
 #include "analysis/run_analysis.h"
 #include "analysis/user_feedback.h"
 #include "montecarlo/blocks.h"
+#include "ui/core_texts.h"
 #include "ui/platform.h"
 #include "ui/results/case_chart_panels.h"
 #include "ui/results_window_port.h"
@@ -127,12 +128,55 @@ PowerWindow::PowerWindow(Platform& platform, ResultsWindowPort& results, char de
       decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("frmPower"));
-    setWindowTitle(QString::fromUtf8("Potenza e numerosit\u00e0 dei controlli"));
     BuildControls();
+    RetranslateUi();
     resize(940, 580);
     TestChanged();
     ModeChanged();
     ClearAnswer(QString());
+}
+
+void PowerWindow::RetranslateUi()
+{
+    setWindowTitle(tr("Potenza e numerosit\u00e0 dei controlli"));
+    for (int i = 0; i < int(std::size(powerwin::kTestOrder)); ++i) {
+        const PowerTest test = powerwin::kTestOrder[i];
+        QString name = CoreText(PowerTestName(test));
+        name[0] = name[0].toUpper();
+        cmbTest->setItemText(i, name + (HasExactPower(test) ? QString() : tr(" (simulato)")));
+    }
+    const auto caption = [this](const char* name, const QString& text) {
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setText(text);
+    };
+    caption("lblTest", tr("&Test:"));
+    caption("lblDeltaY", tr("Scarto att&eso al test Y (DS):"));
+    caption("lblCorrelation", tr("Correla&zione tra X e Y nei controlli:"));
+    caption("lblSdX", tr("&DS dei controlli al test X:"));
+    caption("lblSdY", tr("DS dei controlli al test &Y:"));
+    caption("lblAlpha", tr("&Alfa:"));
+    caption("lblTails", tr("C&ode:"));
+    caption("lblReplicates", tr("Rep&liche:"));
+    caption("lblSeed", tr("Se&me:"));
+    rbControls->setText(tr("&Numerosit\u00e0 dei controlli (N):"));
+    rbTarget->setText(tr("o &potenza desiderata:"));
+    cmbTails->setItemText(0, tr("secondo il test"));
+    cmbTails->setItemText(1, tr("una coda"));
+    cmbTails->setItemText(2, tr("due code"));
+    chartPower->chart()->setTitle(tr("Potenza in funzione di N"));
+    prgSimulation->setAccessibleName(tr("Avanzamento della simulazione"));
+    cmdCalculate->setText(tr("&Calcola"));
+    cmdCancel->setText(tr("&Interrompi"));
+    cmdCopy->setText(tr("Copia nei &risultati"));
+    cmdClose->setText(tr("C&hiudi"));
+    TestTexts();
+}
+
+void PowerWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 PowerWindow::~PowerWindow()
@@ -153,67 +197,47 @@ void PowerWindow::BuildControls()
 
     cmbTest = new QComboBox(inputs);
     cmbTest->setObjectName(QStringLiteral("cmbTest"));
-    for (const PowerTest test : powerwin::kTestOrder) {
-        QString name = QString::fromStdString(PowerTestName(test));
-        name[0] = name[0].toUpper();
-        cmbTest->addItem(name + (HasExactPower(test) ? QString() : QStringLiteral(" (simulato)")));
-    }
-    inputsLayout_->addRow(
-        powerwin::NewCaption(inputs, "lblTest", QStringLiteral("&Test:"), cmbTest), cmbTest);
+    for (std::size_t i = 0; i < std::size(powerwin::kTestOrder); ++i)
+        cmbTest->addItem(QString());
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblTest", QString(), cmbTest), cmbTest);
 
     txtDelta = powerwin::NewInput(inputs, "txtDelta");
     lblDelta = powerwin::NewCaption(inputs, "lblDelta", QString(), txtDelta);
     inputsLayout_->addRow(lblDelta, txtDelta);
     txtDeltaY = powerwin::NewInput(inputs, "txtDeltaY");
-    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblDeltaY",
-                                               QStringLiteral("Scarto att&eso al test Y (DS):"),
-                                               txtDeltaY),
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblDeltaY", QString(), txtDeltaY),
                           txtDeltaY);
     txtCorrelation = powerwin::NewInput(inputs, "txtCorrelation");
-    inputsLayout_->addRow(
-        powerwin::NewCaption(inputs, "lblCorrelation",
-                             QStringLiteral("Correla&zione tra X e Y nei controlli:"),
-                             txtCorrelation),
-        txtCorrelation);
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblCorrelation", QString(), txtCorrelation),
+                          txtCorrelation);
     txtSdX = powerwin::NewInput(inputs, "txtSdX");
-    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblSdX",
-                                               QStringLiteral("&DS dei controlli al test X:"),
-                                               txtSdX),
-                          txtSdX);
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblSdX", QString(), txtSdX), txtSdX);
     txtSdY = powerwin::NewInput(inputs, "txtSdY");
-    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblSdY",
-                                               QStringLiteral("DS dei controlli al test &Y:"),
-                                               txtSdY),
-                          txtSdY);
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblSdY", QString(), txtSdY), txtSdY);
 
     txtControls = powerwin::NewInput(inputs, "txtControls");
-    rbControls = new QRadioButton(QString::fromUtf8("&Numerosit\u00e0 dei controlli (N):"), inputs);
+    rbControls = new QRadioButton(inputs);
     rbControls->setObjectName(QStringLiteral("rbControls"));
     inputsLayout_->addRow(rbControls, txtControls);
     txtTarget = powerwin::NewInput(inputs, "txtTarget");
-    rbTarget = new QRadioButton(QStringLiteral("o &potenza desiderata:"), inputs);
+    rbTarget = new QRadioButton(inputs);
     rbTarget->setObjectName(QStringLiteral("rbTarget"));
     inputsLayout_->addRow(rbTarget, txtTarget);
     rbControls->setChecked(true);
 
     txtAlpha = powerwin::NewInput(inputs, "txtAlpha");
     txtAlpha->setText(QStringLiteral("0.05"));
-    inputsLayout_->addRow(
-        powerwin::NewCaption(inputs, "lblAlpha", QStringLiteral("&Alfa:"), txtAlpha), txtAlpha);
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblAlpha", QString(), txtAlpha), txtAlpha);
     cmbTails = new QComboBox(inputs);
     cmbTails->setObjectName(QStringLiteral("cmbTails"));
-    cmbTails->addItems({QStringLiteral("secondo il test"), QStringLiteral("una coda"),
-                        QStringLiteral("due code")});
-    inputsLayout_->addRow(
-        powerwin::NewCaption(inputs, "lblTails", QStringLiteral("C&ode:"), cmbTails), cmbTails);
+    cmbTails->addItems({QString(), QString(), QString()});
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblTails", QString(), cmbTails), cmbTails);
     txtReplicates = powerwin::NewInput(inputs, "txtReplicates");
-    inputsLayout_->addRow(
-        powerwin::NewCaption(inputs, "lblReplicates", QStringLiteral("Rep&liche:"), txtReplicates),
-        txtReplicates);
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblReplicates", QString(), txtReplicates),
+                          txtReplicates);
     txtSeed = powerwin::NewInput(inputs, "txtSeed");
     txtSeed->setText(QStringLiteral("1"));
-    inputsLayout_->addRow(
-        powerwin::NewCaption(inputs, "lblSeed", QStringLiteral("Se&me:"), txtSeed), txtSeed);
+    inputsLayout_->addRow(powerwin::NewCaption(inputs, "lblSeed", QString(), txtSeed), txtSeed);
 
     // The numbers follow the worksheet's rule: the comma that Italian users type becomes the
     // point that the input grammar reads, whether typed, pasted or dropped.
@@ -239,7 +263,6 @@ void PowerWindow::BuildControls()
     chart->setTheme(ApplicationChartTheme() == ChartTheme::Dark ? QChart::ChartThemeDark
                                                                 : QChart::ChartThemeLight);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setTitle(QStringLiteral("Potenza in funzione di N"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setLocalizeNumbers(true);
@@ -258,16 +281,15 @@ void PowerWindow::BuildControls()
     prgSimulation->setObjectName(QStringLiteral("prgSimulation"));
     prgSimulation->setRange(0, 1000);
     prgSimulation->setTextVisible(false);
-    prgSimulation->setAccessibleName(QStringLiteral("Avanzamento della simulazione"));
 
-    cmdCalculate = new QPushButton(QStringLiteral("&Calcola"), this);
+    cmdCalculate = new QPushButton(this);
     cmdCalculate->setObjectName(QStringLiteral("cmdCalculate"));
     cmdCalculate->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Interrompi"), this);
+    cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCopy = new QPushButton(QStringLiteral("Copia nei &risultati"), this);
+    cmdCopy = new QPushButton(this);
     cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
-    cmdClose = new QPushButton(QStringLiteral("C&hiudi"), this);
+    cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* top = new QHBoxLayout;
@@ -308,21 +330,26 @@ void PowerWindow::TestChanged()
     const PowerTest test = SelectedTest();
     const bool difference = IsDifferenceTest(test);
     const bool simulated = !HasExactPower(test);
-    lblDelta->setText(difference ? QStringLiteral("&Scarto atteso al test X (DS):")
-                                 : QStringLiteral("&Scarto atteso (DS):"));
     inputsLayout_->setRowVisible(txtDeltaY, difference);
     inputsLayout_->setRowVisible(txtCorrelation, difference);
     inputsLayout_->setRowVisible(txtSdX, test == PowerTest::Unstandardized);
     inputsLayout_->setRowVisible(txtSdY, test == PowerTest::Unstandardized);
     inputsLayout_->setRowVisible(txtReplicates, simulated);
     inputsLayout_->setRowVisible(txtSeed, simulated);
-    txtReplicates->setPlaceholderText(
-        QStringLiteral("predefinite: %1").arg(DefaultReplicates(test)));
+    TestTexts();
     // The controls needed are searched only where the power is exact.
     rbTarget->setEnabled(!simulated);
     if (simulated)
         rbControls->setChecked(true);
     ModeChanged();
+}
+
+void PowerWindow::TestTexts()
+{
+    const PowerTest test = SelectedTest();
+    lblDelta->setText(IsDifferenceTest(test) ? tr("&Scarto atteso al test X (DS):")
+                                             : tr("&Scarto atteso (DS):"));
+    txtReplicates->setPlaceholderText(tr("predefinite: %1").arg(DefaultReplicates(test)));
 }
 
 void PowerWindow::ModeChanged()
@@ -355,8 +382,8 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
 {
     // A refusal in the worksheet's form: the field's caption and text, then what it must be.
     const auto refusal = [this](QLineEdit* edit, const QString& reason) {
-        return QStringLiteral("Errore di input\r(  %1  %2  )\r\r%3")
-            .arg(Caption(edit), edit->text(), reason);
+        return CoreText("Errore di input")
+            + QStringLiteral("\r(  %1  %2  )\r\r%3").arg(Caption(edit), edit->text(), reason);
     };
     bool refused = false;
     // Reads a number with the worksheet's input grammar; a refusal is shown and ends the reading.
@@ -396,8 +423,7 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
         }
     }
     const QString controlsReason =
-        QString::fromUtf8(
-            "La numerosit\u00e0 dei controlli deve essere un numero intero da %1 a %2.")
+        tr("La numerosit\u00e0 dei controlli deve essere un numero intero da %1 a %2.")
             .arg(MinimumControls(request.test))
             .arg(kMaximumControls);
     if (rbControls->isChecked()) {
@@ -414,10 +440,9 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
     }
     request.alpha = number(txtAlpha);
     request.tails = cmbTails->currentIndex();  // 0 the test's default, 1 or 2
-    const QString replicatesReason =
-        QStringLiteral("Le repliche devono essere un numero intero da %1 a %2.")
-            .arg(kMinPowerReplicates)
-            .arg(kMaxPowerReplicates);
+    const QString replicatesReason = tr("Le repliche devono essere un numero intero da %1 a %2.")
+                                         .arg(kMinPowerReplicates)
+                                         .arg(kMaxPowerReplicates);
     if (!HasExactPower(request.test)) {
         if (!txtReplicates->text().trimmed().isEmpty()) {
             const double replicates = number(txtReplicates);
@@ -437,8 +462,8 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
         if (!ok) {
             Refuse(txtSeed,
                    refusal(txtSeed,
-                           QStringLiteral("Il seme deve essere un numero intero da 0 a "
-                                          "18446744073709551615.")));
+                           tr("Il seme deve essere un numero intero da 0 a "
+                              "18446744073709551615.")));
             return std::nullopt;
         }
     }
@@ -455,17 +480,16 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
     case PowerField::Delta:
     case PowerField::DeltaY:
         edit = error->field == PowerField::Delta ? txtDelta : txtDeltaY;
-        reason = QStringLiteral("Lo scarto atteso deve essere un numero da -100 a 100.");
+        reason = tr("Lo scarto atteso deve essere un numero da -100 a 100.");
         break;
     case PowerField::Correlation:
         edit = txtCorrelation;
-        reason = QStringLiteral(
-            "La correlazione deve avere un valore compreso tra -1 e 1, estremi esclusi.");
+        reason = tr("La correlazione deve avere un valore compreso tra -1 e 1, estremi esclusi.");
         break;
     case PowerField::SdX:
     case PowerField::SdY:
         edit = error->field == PowerField::SdX ? txtSdX : txtSdY;
-        reason = QStringLiteral("Le deviazioni standard devono avere un valore positivo.");
+        reason = tr("Le deviazioni standard devono avere un valore positivo.");
         break;
     case PowerField::Controls:
         edit = txtControls;
@@ -473,13 +497,13 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
         break;
     case PowerField::Target:
         edit = txtTarget;
-        reason = QStringLiteral(
-            "La potenza desiderata deve avere un valore compreso tra 0 e 1, estremi esclusi.");
+        reason =
+            tr("La potenza desiderata deve avere un valore compreso tra 0 e 1, estremi esclusi.");
         break;
     case PowerField::Alpha:
         edit = txtAlpha;
-        reason = QStringLiteral("Alfa deve avere un valore maggiore di 0 e non superiore a %1.")
-                     .arg(decimal("0.5"));
+        reason =
+            tr("Alfa deve avere un valore maggiore di 0 e non superiore a %1.").arg(decimal("0.5"));
         break;
     case PowerField::Replicates:
         edit = txtReplicates;
@@ -508,7 +532,7 @@ void PowerWindow::cmdCalculateClick()
         return;
     }
     // Simulated power: seconds to minutes, on a thread of its own.
-    ClearAnswer(QStringLiteral("Simulazione in corso..."));
+    ClearAnswer(tr("Simulazione in corso..."));
     request_ = request;
     total_ = request->replicates != 0 ? request->replicates : DefaultReplicates(request->test);
     cancel_ = false;
@@ -554,7 +578,7 @@ void PowerWindow::PollSimulation()
         worker_.join();
     SetRunning(false);
     if (cancelled_) {
-        ClearAnswer(QStringLiteral("Simulazione interrotta: nessun risultato."));
+        ClearAnswer(tr("Simulazione interrotta: nessun risultato."));
         return;
     }
     if (failure_) {
@@ -630,20 +654,19 @@ void PowerWindow::DrawPlot(const PowerRequest& request, const PowerAnswer& answe
 
     if (!answer.simulated) {
         auto* curve = new QLineSeries;
-        curve->setName(QStringLiteral("Potenza"));
+        curve->setName(tr("Potenza"));
         for (const std::int32_t n : powerwin::CurveControls(minimum, upper, logScale))
             curve->append(n, ExactPower(answer.statisticDelta, n, request.alpha, answer.tails));
         chart->addSeries(curve);
     }
-    chart->addSeries(powerwin::HorizontalLine(QStringLiteral("Limite"), minimum, upper,
-                                              answer.limit, Qt::DashLine, QColor(128, 128, 128)));
+    chart->addSeries(powerwin::HorizontalLine(tr("Limite"), minimum, upper, answer.limit,
+                                              Qt::DashLine, QColor(128, 128, 128)));
     if (request.target)
-        chart->addSeries(powerwin::HorizontalLine(QStringLiteral("Obiettivo"), minimum, upper,
-                                                  *request.target, Qt::DotLine,
-                                                  QColor(214, 39, 40)));
+        chart->addSeries(powerwin::HorizontalLine(tr("Obiettivo"), minimum, upper, *request.target,
+                                                  Qt::DotLine, QColor(214, 39, 40)));
     if (answered > 0 && answer.power) {
         auto* mark = new QScatterSeries;
-        mark->setName(QStringLiteral("Risposta"));
+        mark->setName(tr("Risposta"));
         mark->setMarkerSize(9);
         mark->append(answered, *answer.power);
         chart->addSeries(mark);
@@ -664,12 +687,12 @@ void PowerWindow::DrawPlot(const PowerRequest& request, const PowerAnswer& answe
         axis->setLabelFormat(QStringLiteral("%.0f"));
         x = axis;
     }
-    x->setTitleText(QStringLiteral("Numero di controlli (N)"));
+    x->setTitleText(tr("Numero di controlli (N)"));
     auto* y = new QValueAxis;
     y->setRange(0, 1);
     y->setTickCount(6);
     y->setLabelFormat(QStringLiteral("%.1f"));
-    y->setTitleText(QStringLiteral("Potenza"));
+    y->setTitleText(tr("Potenza"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
@@ -687,9 +710,9 @@ void PowerWindow::cmdCopyClick()
         lines.append(QString::fromStdString(line));
     // The results window as an analysis leaves it: shown, with its caption.
     results_.ShowResultsWindow();
-    results_.SetResultsCaption(
-        QString::fromUtf8(ResultsCaptionPrefix.data(), qsizetype(ResultsCaptionPrefix.size()))
-        + QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())));
+    // (The window shows it in the interface's language.)
+    results_.SetResultsCaption(QString::fromStdString(std::string(ResultsCaptionPrefix)
+                                                      + std::string(ProgramTitle)));
     results_.AppendResultLines(lines);
 }
 

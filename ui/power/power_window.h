@@ -59,9 +59,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildControls();
+    // Every caption, choice and button in the interface's language; again when it changes.
+    void RetranslateUi();
+    // The texts that depend on the chosen test: the deviation's caption, the replicates' default.
+    void TestTexts();
     // Shows the inputs the chosen test takes; a simulated test takes N only.
     void TestChanged();
     void ModeChanged();

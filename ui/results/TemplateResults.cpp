@@ -23,6 +23,7 @@
 #include <QTextDocument>
 
 #include "analysis/program_texts.h"
+#include "ui/core_texts.h"
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
 #include "ui/help/help_menu.h"
@@ -55,9 +56,9 @@ QString WithNewlines(QString text)
     return text;
 }
 
-QPushButton* MakeButton(const char* objectName, const char* caption, QWidget* parent)
+QPushButton* MakeButton(const char* objectName, QWidget* parent)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(objectName));
     QFont bold = button->font();
     bold.setBold(true);
@@ -115,7 +116,6 @@ void TfrmTemplateResults::CreateControls()
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResults->setTabChangesFocus(true);
-    memoResults->setAccessibleName(QString::fromUtf8(kResultsAreaName));
     // Black text on the light background it needs, also under a dark desktop theme, and a
     // selection drawn the same with or without the focus: "Selezione di stampa" is used from
     // the menu, after the area has been left.
@@ -135,10 +135,10 @@ void TfrmTemplateResults::CreateControls()
     Panel2->setMinimumHeight(kClientHeight - kTextPanelHeight);
     panels->addWidget(Panel2, 0);
 
-    cmdSaveOutput = MakeButton("cmdSaveOutput", "&Salva l'Output", Panel2);
-    cmdClearResults = MakeButton("cmdClearResults", "Ca&ncella i Risultati", Panel2);
-    cmdReturn = MakeButton("cmdReturn", "&Ritorna al foglio di lavoro", Panel2);
-    cmdExit = MakeButton("cmdExit", "&Esci", Panel2);
+    cmdSaveOutput = MakeButton("cmdSaveOutput", Panel2);
+    cmdClearResults = MakeButton("cmdClearResults", Panel2);
+    cmdReturn = MakeButton("cmdReturn", Panel2);
+    cmdExit = MakeButton("cmdExit", Panel2);
     auto* buttons = new QHBoxLayout(Panel2);
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->setSpacing(24);
@@ -147,28 +147,28 @@ void TfrmTemplateResults::CreateControls()
         buttons->addWidget(button);
     }
 
-    File1 = menuBar()->addMenu(QStringLiteral("&Opzioni di stampa"));
+    File1 = menuBar()->addMenu(QString());
     File1->setObjectName(QStringLiteral("File1"));
-    mnuPrint = File1->addAction(QStringLiteral("S&tampa tutto"));
+    mnuPrint = File1->addAction(QString());
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence::Print);
-    mnuPrintSelection = File1->addAction(QStringLiteral("Se&lezione di stampa"));
+    mnuPrintSelection = File1->addAction(QString());
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     // The system's print dialog (printer, copies, pages); "Stampa tutto" stays the direct print.
-    mnuPrintDialog = File1->addAction(QStringLiteral("&Stampa..."));
+    mnuPrintDialog = File1->addAction(QString());
     mnuPrintDialog->setObjectName(QStringLiteral("mnuPrintDialog"));
-    mnuExportPdf = File1->addAction(QStringLiteral("Esporta in &PDF..."));
+    mnuExportPdf = File1->addAction(QString());
     mnuExportPdf->setObjectName(QStringLiteral("mnuExportPdf"));
-    mnuView = menuBar()->addMenu(QStringLiteral("&Visualizza"));
+    mnuView = menuBar()->addMenu(QString());
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuCaseChart = mnuView->addAction(QStringLiteral("&Grafico del caso"));
+    mnuCaseChart = mnuView->addAction(QString());
     mnuCaseChart->setObjectName(QStringLiteral("mnuCaseChart"));
     mnuCaseChart->setEnabled(false);  // until a case has been computed
     menuBar()->addMenu(MakeHelpMenu(this));
 
     // "Annulla" after "Cancella i Risultati", in the menu bar's corner so that the buttons below
     // keep their places.
-    cmdUndoClear = MakeButton("cmdUndoClear", "&Annulla", menuBar());
+    cmdUndoClear = MakeButton("cmdUndoClear", menuBar());
     cmdUndoClear->setAutoDefault(false);
     menuBar()->setCornerWidget(cmdUndoClear, Qt::TopRightCorner);
     cmdUndoClear->hide();
@@ -180,7 +180,7 @@ void TfrmTemplateResults::CreateControls()
     connect(memoResults->document(), &QTextDocument::contentsChanged, this,
             &TfrmTemplateResults::EndUndoOffer);
 
-    AddResultsHelp(this);
+    RetranslateUi();
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
     setTabOrder(cmdClearResults, cmdReturn);
@@ -228,11 +228,42 @@ void TfrmTemplateResults::CreateControls()
         application->installEventFilter(this);
 }
 
+void TfrmTemplateResults::RetranslateUi()
+{
+    memoResults->setAccessibleName(tr(kResultsAreaName));
+    cmdSaveOutput->setText(tr("&Salva l'Output"));
+    cmdClearResults->setText(tr("Ca&ncella i Risultati"));
+    cmdReturn->setText(tr("&Ritorna al foglio di lavoro"));
+    cmdExit->setText(tr("&Esci"));
+    File1->setTitle(tr("&Opzioni di stampa"));
+    mnuPrint->setText(tr("S&tampa tutto"));
+    mnuPrintSelection->setText(tr("Se&lezione di stampa"));
+    mnuPrintDialog->setText(tr("&Stampa..."));
+    mnuExportPdf->setText(tr("Esporta in &PDF..."));
+    mnuView->setTitle(tr("&Visualizza"));
+    mnuCaseChart->setText(tr("&Grafico del caso"));
+    cmdUndoClear->setText(tr("&Annulla"));
+    if (!caption_.isEmpty())
+        setWindowTitle(CoreCaption(caption_.toStdString()));
+    AddResultsHelp(this);
+}
+
+void TfrmTemplateResults::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+}
+
 void TfrmTemplateResults::SetWorksheet(QWidget* worksheet) { worksheet_ = worksheet; }
 
 void TfrmTemplateResults::ShowResultsWindow() { show(); }
 
-void TfrmTemplateResults::SetResultsCaption(const QString& caption) { setWindowTitle(caption); }
+void TfrmTemplateResults::SetResultsCaption(const QString& caption)
+{
+    caption_ = caption;
+    setWindowTitle(CoreCaption(caption.toStdString()));
+}
 
 int TfrmTemplateResults::ResultsLineCount() const
 {
@@ -279,7 +310,7 @@ bool TfrmTemplateResults::HasUnsavedResults() const
 
 bool TfrmTemplateResults::OfferToSaveResults()
 {
-    switch (platform_.askYesNoCancel(this, QString::fromUtf8(kSaveBeforeExitQuestion))) {
+    switch (platform_.askYesNoCancel(this, tr(kSaveBeforeExitQuestion))) {
     case Platform::Answer::Yes:
         return SaveResults();
     case Platform::Answer::No:
@@ -392,8 +423,8 @@ bool TfrmTemplateResults::SaveResults()
     bool saved = false;
     RunCommand(this, platform_, [this, &saved] {
         const auto fileName =
-            AskSaveFileName(this, platform_, saveFolder_, QLatin1String(kSaveStem),
-                            QStringLiteral("txt"), QString::fromLatin1(kSaveFilter));
+            AskSaveFileName(this, platform_, saveFolder_, tr(kSaveStem), QStringLiteral("txt"),
+                            QString::fromLatin1(kSaveFilter));
         if (!fileName)
             return;
         SavingTo(*fileName, [&] { WriteResultsFile(*fileName, ResultsText()); });
@@ -451,15 +482,14 @@ void TfrmTemplateResults::cmdExitClick()
             platform_.quit();
         return;
     }
-    if (platform_.askYesNo(this, QString::fromUtf8(kExitQuestion)))
+    if (platform_.askYesNo(this, tr(kExitQuestion)))
         platform_.quit();
 }
 
 PrintedText TfrmTemplateResults::PrintJob(const QString& text) const
 {
     // The heading of the PDF export, with the time of printing.
-    return {text + QLatin1Char('\n'), PrintFont(),
-            QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())),
+    return {text + QLatin1Char('\n'), PrintFont(), CoreText(ProgramTitle),
             PrintTimeText(QDateTime::currentDateTime())};
 }
 
@@ -484,7 +514,7 @@ void TfrmTemplateResults::mnuPrintSelectionClick()
 {
     const QString selection = SelectedResultsText();
     if (selection.isEmpty()) {
-        platform_.warn(this, QString::fromUtf8(kNothingSelected));
+        platform_.warn(this, tr(kNothingSelected));
         return;
     }
     PrintText(selection);
@@ -503,12 +533,12 @@ void TfrmTemplateResults::mnuExportPdfClick()
 {
     RunCommand(this, platform_, [this] {
         const auto fileName =
-            AskSaveFileName(this, platform_, saveFolder_, QLatin1String(kSaveStem),
-                            QStringLiteral("pdf"), QString::fromLatin1(kPdfFilter));
+            AskSaveFileName(this, platform_, saveFolder_, tr(kSaveStem), QStringLiteral("pdf"),
+                            QString::fromLatin1(kPdfFilter));
         if (!fileName)
             return;
         ResultsPdfContent content;
-        content.title = QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size()));
+        content.title = CoreText(ProgramTitle);
         content.exportedAt = QDateTime::currentDateTime();
         content.text = ResultsText();
         content.font = PrintFont();
@@ -526,8 +556,8 @@ void TfrmTemplateResults::mnuCaseChartClick()
         return;
     if (!chartWindow_) {
         chartWindow_ = new TfrmCaseChart(
-            platform_, QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())),
-            this, &saveFolder_);
+            platform_, QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())), this,
+            &saveFolder_);
         chartWindow_->SetCase(cases_.back());
         // Beside this window where the screen has room, over its right part where it has not.
         if (const QScreen* screen = this->screen())

@@ -23,18 +23,23 @@ class QPushButton;
 
 namespace peltaro {
 
-// Texts of the window and of its boxes.
+// Texts of the window and of its boxes (their Italian source texts; the window shows them in the
+// interface's language, under the context "peltaro::TfrmTemplateResults").
 // The names the save dialogs propose start with the stem, then the day: risultati-2026-12-17.txt.
-inline constexpr char kSaveStem[] = "risultati";
+inline constexpr char kSaveStem[] = QT_TRANSLATE_NOOP("peltaro::TfrmTemplateResults", "risultati");
 inline constexpr char kSaveFilter[] = "*.txt";
-inline constexpr char kExitQuestion[] = "Uscita dal programma?";
-inline constexpr char kNothingSelected[] = "Non \u00e8 stato selezionato alcun testo.";
+inline constexpr char kExitQuestion[] =
+    QT_TRANSLATE_NOOP("peltaro::TfrmTemplateResults", "Uscita dal programma?");
+inline constexpr char kNothingSelected[] =
+    QT_TRANSLATE_NOOP("peltaro::TfrmTemplateResults", "Non \u00e8 stato selezionato alcun testo.");
 inline constexpr char kPdfFilter[] = "*.pdf";
 
 class TfrmCaseChart;
-inline constexpr char kSaveBeforeExitQuestion[] = "Salvare i risultati prima di uscire?";
+inline constexpr char kSaveBeforeExitQuestion[] =
+    QT_TRANSLATE_NOOP("peltaro::TfrmTemplateResults", "Salvare i risultati prima di uscire?");
 // The accessible name of the results area, which has no label of its own.
-inline constexpr char kResultsAreaName[] = "Risultati";
+inline constexpr char kResultsAreaName[] =
+    QT_TRANSLATE_NOOP("peltaro::TfrmTemplateResults", "Risultati");
 
 class TfrmTemplateResults final : public QMainWindow, public ResultsWindowPort {
     Q_OBJECT
@@ -69,6 +74,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Drops a press (or double click) on this window that comes, by the events' own times,
     // within the double-click interval of the last press before the window appeared: the second
     // click of a double click on "Calcola" is not a click here, however late the machine
@@ -77,6 +83,9 @@ protected:
 
 private:
     void CreateControls();
+    // The captions of the buttons and menus, the area's spoken name and the tooltips in the
+    // interface's language; again when the language changes.
+    void RetranslateUi();
     // The print job of `text`: in the printing font, under the program's title and the time.
     PrintedText PrintJob(const QString& text) const;
     // Prints the text; true when it went to the printer.
@@ -128,6 +137,8 @@ private:
     QAction* mnuExportPdf = nullptr;
     QMenu* mnuView = nullptr;
     QAction* mnuCaseChart = nullptr;
+    // The caption as the run gave it; shown in the interface's language.
+    QString caption_;
 };
 
 }  // namespace peltaro

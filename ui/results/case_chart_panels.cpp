@@ -1,5 +1,6 @@
 #include "ui/results/case_chart_panels.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -123,7 +124,8 @@ QChart* NewTaskChart(const CaseChartGeometry& g, const TaskPicture& task, const 
                      std::optional<double> expectedZ, ChartTheme theme)
 {
     const Colours colours = ColoursFor(theme);
-    QChart* chart = NewChart(QStringLiteral("Test %1").arg(taskName), theme);
+    QChart* chart = NewChart(
+        QCoreApplication::translate("peltaro::CaseChartPanels", "Test %1").arg(taskName), theme);
 
     if (!task.Band.empty()) {
         auto* upper = new QLineSeries;
@@ -135,18 +137,20 @@ QChart* NewTaskChart(const CaseChartGeometry& g, const TaskPicture& task, const 
         auto* band = new QAreaSeries(upper, lower);
         upper->setParent(band);
         lower->setParent(band);
-        band->setName(QStringLiteral("IC 95% (effetto)"));
+        band->setName(QCoreApplication::translate("peltaro::CaseChartPanels", "IC 95% (effetto)"));
         band->setBrush(colours.band);
         band->setPen(QPen(colours.band.darker(130), 1));
         chart->addSeries(band);
     }
 
-    chart->addSeries(Line(g.NormalCurve, QStringLiteral("Controlli"),
+    chart->addSeries(Line(g.NormalCurve,
+                          QCoreApplication::translate("peltaro::CaseChartPanels", "Controlli"),
                           QPen(colours.curve, 2)));
 
     QPen dashed(colours.threshold, 1.5, Qt::DashLine);
     chart->addSeries(Line({{g.DeficitZ, 0}, {g.DeficitZ, kDensityTop}},
-                          QStringLiteral("Soglia deficit"), dashed));
+                          QCoreApplication::translate("peltaro::CaseChartPanels", "Soglia deficit"),
+                          dashed));
 
     if (expectedZ) {
         const double at = std::clamp(*expectedZ, -g.Extent, g.Extent);
@@ -156,11 +160,14 @@ QChart* NewTaskChart(const CaseChartGeometry& g, const TaskPicture& task, const 
 
     const double z = std::clamp(task.Z, -g.Extent, g.Extent);
     chart->addSeries(Line({{z, 0}, {z, kDensityTop}},
-                          QStringLiteral("Paziente"),
+                          QCoreApplication::translate("peltaro::CaseChartPanels", "Paziente"),
                           QPen(colours.patient, 2.5)));
 
-    AttachAxes(chart, QStringLiteral("Punteggio z (test %1)").arg(taskName), -g.Extent, g.Extent,
-               QStringLiteral("Densità"), 0, kDensityTop);
+    AttachAxes(chart,
+               QCoreApplication::translate("peltaro::CaseChartPanels", "Punteggio z (test %1)")
+                   .arg(taskName),
+               -g.Extent, g.Extent,
+               QCoreApplication::translate("peltaro::CaseChartPanels", "Densità"), 0, kDensityTop);
     return chart;
 }
 
@@ -168,21 +175,23 @@ QString VerdictText(DissociationVerdict verdict)
 {
     switch (verdict) {
     case DissociationVerdict::Strong:
-        return QStringLiteral("dissociazione forte");
+        return QCoreApplication::translate("peltaro::CaseChartPanels", "dissociazione forte");
     case DissociationVerdict::Classical:
-        return QStringLiteral("dissociazione classica");
+        return QCoreApplication::translate("peltaro::CaseChartPanels", "dissociazione classica");
     case DissociationVerdict::Neither:
         break;
     }
-    return QStringLiteral("nessuna dissociazione");
+    return QCoreApplication::translate("peltaro::CaseChartPanels", "nessuna dissociazione");
 }
 
 QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict,
                       std::optional<ChartPoint> expected, ChartTheme theme)
 {
     const Colours colours = ColoursFor(theme);
-    QChart* chart = NewChart(QStringLiteral("Piano X-Y in punti z: %1").arg(VerdictText(verdict)),
-                             theme);
+    QChart* chart =
+        NewChart(QCoreApplication::translate("peltaro::CaseChartPanels", "Piano X-Y in punti z: %1")
+                     .arg(VerdictText(verdict)),
+                 theme);
 
     bool named[3] = {false, false, false};
     for (const CriterionRegion& region : g.Regions) {
@@ -200,15 +209,17 @@ QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict,
         switch (region.Kind) {
         case CriterionRegionKind::ClassicalX:
             colour = colours.classicalX;
-            area->setName(QStringLiteral("Classica (deficit X)"));
+            area->setName(
+                QCoreApplication::translate("peltaro::CaseChartPanels", "Classica (deficit X)"));
             break;
         case CriterionRegionKind::ClassicalY:
             colour = colours.classicalY;
-            area->setName(QStringLiteral("Classica (deficit Y)"));
+            area->setName(
+                QCoreApplication::translate("peltaro::CaseChartPanels", "Classica (deficit Y)"));
             break;
         case CriterionRegionKind::Strong:
             colour = colours.strong;
-            area->setName(QStringLiteral("Forte"));
+            area->setName(QCoreApplication::translate("peltaro::CaseChartPanels", "Forte"));
             break;
         }
         area->setBrush(colour);
@@ -223,8 +234,10 @@ QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict,
         shown = true;
     }
 
-    chart->addSeries(Line(g.Ellipse.Outline, QStringLiteral("Controlli: ellisse al 95%"),
-                          QPen(colours.curve, 2)));
+    chart->addSeries(
+        Line(g.Ellipse.Outline,
+             QCoreApplication::translate("peltaro::CaseChartPanels", "Controlli: ellisse al 95%"),
+             QPen(colours.curve, 2)));
 
     if (expected) {
         auto* mark = new QScatterSeries;
@@ -240,7 +253,7 @@ QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict,
     }
 
     auto* patient = new QScatterSeries;
-    patient->setName(QStringLiteral("Paziente: (%1; %2)")
+    patient->setName(QCoreApplication::translate("peltaro::CaseChartPanels", "Paziente: (%1; %2)")
                          .arg(Number(g.Patient.x), Number(g.Patient.y)));
     patient->append(std::clamp(g.Patient.x, -g.Extent, g.Extent),
                     std::clamp(g.Patient.y, -g.Extent, g.Extent));
@@ -251,8 +264,10 @@ QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict,
     chart->addSeries(patient);
 
     chart->legend()->setAlignment(Qt::AlignRight);
-    AttachAxes(chart, QStringLiteral("Test X (punti z)"), -g.Extent, g.Extent,
-               QStringLiteral("Test Y (punti z)"), -g.Extent, g.Extent);
+    AttachAxes(chart, QCoreApplication::translate("peltaro::CaseChartPanels", "Test X (punti z)"),
+               -g.Extent, g.Extent,
+               QCoreApplication::translate("peltaro::CaseChartPanels", "Test Y (punti z)"),
+               -g.Extent, g.Extent);
     return chart;
 }
 

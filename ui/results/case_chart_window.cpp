@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/core_texts.h"
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
 #include "ui/results/case_chart_panels.h"
@@ -37,7 +38,7 @@ TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QW
       saveFolder_(saveFolder ? *saveFolder : ownFolder_)
 {
     setObjectName(QStringLiteral("frmCaseChart"));
-    setWindowTitle(QString::fromUtf8(kCaseChartCaptionPrefix) + programTitle);
+    programTitle_ = programTitle;
     // Drawn for the usual 12-pixel desktop font; a larger one grows the window alike, so that
     // the legends keep their room, within the screen.
     const qreal scale = DesktopFontScale(kChartDesignPixelSize);
@@ -49,7 +50,7 @@ TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QW
     resize(initial);
 
     layout_ = new QVBoxLayout(this);
-    cmdSaveImage = new QPushButton(QStringLiteral("Salva &immagine..."), this);
+    cmdSaveImage = new QPushButton(this);
     cmdSaveImage->setObjectName(QStringLiteral("cmdSaveImage"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -60,10 +61,29 @@ TfrmCaseChart::TfrmCaseChart(Platform& platform, const QString& programTitle, QW
     for (const QKeySequence& keys :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    RetranslateUi();
+}
+
+void TfrmCaseChart::RetranslateUi()
+{
+    setWindowTitle(tr(kCaseChartCaptionPrefix) + CoreText(programTitle_.toStdString()));
+    cmdSaveImage->setText(tr("Salva &immagine..."));
+}
+
+void TfrmCaseChart::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    RetranslateUi();
+    if (case_)
+        SetCase(*case_);  // the charts' titles, legends and axes anew
 }
 
 void TfrmCaseChart::SetCase(const ComputedCase& computed)
 {
+    if (!case_ || &*case_ != &computed)
+        case_ = computed;
     auto* panels = new CaseChartPanels(computed, ApplicationChartTheme(), this);
     if (panels_) {
         // The layout item that held the old panels passes to the caller.
@@ -82,9 +102,8 @@ void TfrmCaseChart::cmdSaveImageClick()
     RunCommand(this, platform_, [this] {
         if (!panels_)
             return;
-        const auto fileName =
-            AskSaveFileName(this, platform_, saveFolder_, QLatin1String(kImageStem),
-                            QStringLiteral("png"), QString::fromUtf8(kImageFilter));
+        const auto fileName = AskSaveFileName(this, platform_, saveFolder_, tr(kImageStem),
+                                              QStringLiteral("png"), tr(kImageFilter));
         if (!fileName)
             return;
         SavingTo(*fileName, [&] { WriteWidgetImage(*panels_, *fileName, windowTitle()); });

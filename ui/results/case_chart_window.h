@@ -2,6 +2,8 @@
 // "Salva immagine..." to write it as PNG or SVG.
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -22,15 +24,19 @@ class CaseChartPanels;
 // kept on the screen.
 QPoint PlaceBeside(const QRect& anchor, QSize size, const QRect& available);
 
-inline constexpr char kCaseChartCaptionPrefix[] = "Grafico del caso: ";
-inline constexpr char kImageStem[] = "grafico";
-inline constexpr char kImageFilter[] = "Immagini (*.png *.svg)";
+// Source texts, shown in the interface's language.
+inline constexpr char kCaseChartCaptionPrefix[] =
+    QT_TRANSLATE_NOOP("peltaro::TfrmCaseChart", "Grafico del caso: ");
+inline constexpr char kImageStem[] = QT_TRANSLATE_NOOP("peltaro::TfrmCaseChart", "grafico");
+inline constexpr char kImageFilter[] =
+    QT_TRANSLATE_NOOP("peltaro::TfrmCaseChart", "Immagini (*.png *.svg)");
 
 class TfrmCaseChart final : public QWidget {
     Q_OBJECT
 
 public:
-    // `programTitle` follows the caption's prefix. The platform answers the save dialog and
+    // `programTitle` follows the caption's prefix (shown in the interface's language when it is
+    // the program's title). The platform answers the save dialog and
     // shows errors; it must outlive the window.
     // `saveFolder`, when given, is the folder memory shared with the results window; it must
     // outlive this window.
@@ -41,8 +47,13 @@ public:
     void SetCase(const ComputedCase& computed);
     CaseChartPanels* Panels() const { return panels_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void cmdSaveImageClick();
+    // The caption and the button in the interface's language.
+    void RetranslateUi();
 
     Platform& platform_;
     SaveFolder ownFolder_;
@@ -50,6 +61,8 @@ private:
     QVBoxLayout* layout_ = nullptr;
     CaseChartPanels* panels_ = nullptr;
     QPushButton* cmdSaveImage = nullptr;
+    QString programTitle_;
+    std::optional<ComputedCase> case_;  // the case shown, drawn again in a new language
 };
 
 }  // namespace peltaro

@@ -1,5 +1,6 @@
 #include "ui/results/chart_image_file.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 
 #include <QBuffer>
@@ -28,7 +29,8 @@ QByteArray SvgBytes(QWidget& widget, const QString& title)
     generator.setTitle(title);
     QPainter painter;
     if (!painter.begin(&generator))
-        FailPicture(QStringLiteral("impossibile disegnare l'immagine"));
+        FailPicture(
+            QCoreApplication::translate("ChartImageFile", "impossibile disegnare l'immagine"));
     widget.render(&painter);
     painter.end();
     return buffer.data();
@@ -39,7 +41,8 @@ QByteArray PngBytes(QWidget& widget)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!widget.grab().toImage().save(&buffer, "PNG"))
-        FailPicture(QStringLiteral("impossibile codificare l'immagine"));
+        FailPicture(
+            QCoreApplication::translate("ChartImageFile", "impossibile codificare l'immagine"));
     return buffer.data();
 }
 

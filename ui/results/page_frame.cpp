@@ -1,5 +1,6 @@
 #include "ui/results/page_frame.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include <QFontMetricsF>
@@ -9,12 +10,12 @@ namespace peltaro {
 
 QString PageNumberText(int page, int pages)
 {
-    return QStringLiteral("Pagina %1 di %2").arg(page).arg(pages);
+    return QCoreApplication::translate("PageFrame", "Pagina %1 di %2").arg(page).arg(pages);
 }
 
 QString PrintTimeText(const QDateTime& when)
 {
-    return QStringLiteral("Stampato il %1 alle %2")
+    return QCoreApplication::translate("PageFrame", "Stampato il %1 alle %2")
         .arg(when.toString(QStringLiteral("dd/MM/yyyy")), when.toString(QStringLiteral("HH:mm")));
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QTextBoundaryFinder>
@@ -175,7 +176,9 @@ void PrinterTextDevice::Open()
 {
     text_.clear();
     if (!painter_.begin(&printer_))
-        throw std::runtime_error("Impossibile avviare il lavoro di stampa");
+        throw std::runtime_error(
+            QCoreApplication::translate("Printing", "Impossibile avviare il lavoro di stampa")
+                .toStdString());
 }
 
 void PrinterTextDevice::Write(const QString& text) { text_ += text; }
@@ -204,7 +207,10 @@ void PrinterTextDevice::Close()
 
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !printer_.newPage())
-            throw std::runtime_error("La stampante non ha potuto iniziare una nuova pagina");
+            throw std::runtime_error(
+                QCoreApplication::translate("Printing",
+                                            "La stampante non ha potuto iniziare una nuova pagina")
+                    .toStdString());
         if (frame)
             frame->Draw(static_cast<int>(p + 1), static_cast<int>(pages.size()));
         const TextPage& page = pages[p];
@@ -216,7 +222,9 @@ void PrinterTextDevice::Close()
         }
     }
     if (!painter_.end() || printer_.printerState() == QPrinter::Error)
-        throw std::runtime_error("Il lavoro di stampa non \u00e8 riuscito");
+        throw std::runtime_error(
+            QCoreApplication::translate("Printing", "Il lavoro di stampa non \u00e8 riuscito")
+                .toStdString());
 }
 
 }  // namespace peltaro

@@ -5,6 +5,7 @@
 // refuses the job would go unreported. The text is therefore rendered into a PDF file on the
 // default printer's page and submitted through libcups here, after asking the scheduler whether
 // the queue takes jobs at all; every refusal carries the scheduler's own reason.
+#include <QCoreApplication>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -63,8 +64,10 @@ void CheckQueueTakesJobs(const std::string& queue)
                   static_cast<int>(std::size(wanted)), nullptr, wanted);
     const IppResponse response{cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")};
     if (!response.ipp || cupsLastError() > IPP_STATUS_OK_CONFLICTING)
-        throw std::runtime_error("La stampante " + queue +
-                                 " non \u00e8 raggiungibile: " + cupsLastErrorString());
+        throw std::runtime_error(
+            QCoreApplication::translate("Printing", "La stampante %1 non \u00e8 raggiungibile: %2")
+                .arg(QString::fromStdString(queue), QString::fromUtf8(cupsLastErrorString()))
+                .toStdString());
 
     std::string reason = TextAttribute(response.ipp, "printer-state-message");
     if (reason.empty())
@@ -74,10 +77,18 @@ void CheckQueueTakesJobs(const std::string& queue)
     ipp_attribute_t* accepting =
         ippFindAttribute(response.ipp, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     if (accepting && !ippGetBoolean(accepting, 0))
-        throw std::runtime_error("La stampante " + queue + " non accetta lavori" + because);
+        throw std::runtime_error(
+            (QCoreApplication::translate("Printing", "La stampante %1 non accetta lavori")
+                 .arg(QString::fromStdString(queue))
+                 .toStdString())
+            + because);
     ipp_attribute_t* state = ippFindAttribute(response.ipp, "printer-state", IPP_TAG_ENUM);
     if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
-        throw std::runtime_error("La stampante " + queue + " \u00e8 ferma" + because);
+        throw std::runtime_error(
+            (QCoreApplication::translate("Printing", "La stampante %1 \u00e8 ferma")
+                 .arg(QString::fromStdString(queue))
+                 .toStdString())
+            + because);
 }
 
 }  // namespace
@@ -86,14 +97,19 @@ void QtPlatform::printText(const PrintedText& job)
 {
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull())
-        throw std::runtime_error("Non \u00e8 stata scelta alcuna stampante predefinita");
+        throw std::runtime_error(
+            QCoreApplication::translate("Printing",
+                                        "Non \u00e8 stata scelta alcuna stampante predefinita")
+                .toStdString());
     const std::string queue = defaultPrinter.printerName().toStdString();
     CheckQueueTakesJobs(queue);
 
     QTemporaryFile output(QDir::tempPath() + QStringLiteral("/peltaro-print-XXXXXX.pdf"));
     if (!output.open())
-        throw std::runtime_error("Impossibile preparare il lavoro di stampa: " +
-                                 ItalianReason(output.errorString()).toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("Printing", "Impossibile preparare il lavoro di stampa: %1")
+                .arg(ReasonText(output.errorString()))
+                .toStdString());
     output.close();
     {
         // HighResolution: the printer's own resolution sets the font's size in device units.
@@ -112,15 +128,17 @@ void QtPlatform::printText(const PrintedText& job)
     // The job is given no document name.
     const QByteArray file = output.fileName().toLocal8Bit();
     if (cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.constData(), nullptr, 0, nullptr) == 0)
-        throw std::runtime_error("La stampante " + queue +
-                                 " ha rifiutato il lavoro: " + cupsLastErrorString());
+        throw std::runtime_error(
+            QCoreApplication::translate("Printing", "La stampante %1 ha rifiutato il lavoro: %2")
+                .arg(QString::fromStdString(queue), QString::fromUtf8(cupsLastErrorString()))
+                .toStdString());
 }
 
 bool QtPlatform::printTextWithDialog(QWidget* parent, const PrintedText& job)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    dialog.setWindowTitle(QCoreApplication::translate("QtPlatform", "Stampa"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     PrinterTextDevice device(printer, job.font, {job.title, job.dateLine});

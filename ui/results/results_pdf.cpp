@@ -67,7 +67,7 @@ void DrawCasePage(QPainter& painter, const QRectF& body, const QFont& font,
 
 QString ExportTimeText(const QDateTime& when)
 {
-    return QStringLiteral("Esportato il %1 alle %2")
+    return QCoreApplication::translate("ResultsPdf", "Esportato il %1 alle %2")
         .arg(when.toString(QStringLiteral("dd/MM/yyyy")), when.toString(QStringLiteral("HH:mm")));
 }
 
@@ -87,7 +87,7 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
                                          QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer))
-            Fail(QStringLiteral("impossibile avviare il PDF"));
+            Fail(QCoreApplication::translate("ResultsPdf", "impossibile avviare il PDF"));
         // The painter's origin is the top-left corner inside the margins; width() and height()
         // are the size of that area in the writer's dots.
         PageFrame frame(painter, QRectF(0, 0, writer.width(), writer.height()), content.font,
@@ -106,7 +106,8 @@ void WriteResultsPdf(const QString& path, const ResultsPdfContent& content)
         int page = 0;
         const auto startPage = [&] {
             if (page > 0 && !writer.newPage())
-                Fail(QStringLiteral("impossibile iniziare una nuova pagina del PDF"));
+                Fail(QCoreApplication::translate("ResultsPdf",
+                                                 "impossibile iniziare una nuova pagina del PDF"));
             ++page;
             frame.Draw(page, pages);
         };

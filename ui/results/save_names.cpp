@@ -1,5 +1,6 @@
 #include "ui/results/save_names.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -65,9 +66,11 @@ std::optional<QString> AskSaveFileName(QWidget* parent, Platform& platform, Save
         return std::nullopt;
     const QString fileName = WithExtension(*chosen, extension);
     if (fileName != *chosen && QFileInfo::exists(fileName)
-        && !platform.askYesNo(parent,
-                              QString::fromUtf8("Il file \u00ab%1\u00bb esiste gi\u00e0.\nSostituirlo?")
-                                  .arg(QDir::toNativeSeparators(fileName))))
+        && !platform.askYesNo(
+            parent,
+            QCoreApplication::translate("SaveNames",
+                                        "Il file \u00ab%1\u00bb esiste gi\u00e0.\nSostituirlo?")
+                .arg(QDir::toNativeSeparators(fileName))))
         return std::nullopt;
     folder.Remember(fileName);
     return fileName;

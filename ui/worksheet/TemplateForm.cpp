@@ -26,9 +26,9 @@
 #include "analysis/program_texts.h"
 #include "analysis/run_analysis.h"
 #include "montecarlo/blocks.h"
+#include "ui/core_texts.h"
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
-#include "ui/help/help_menu.h"
 #include "ui/platform.h"
 #include "ui/power/power_window.h"
 #include "ui/results_window_port.h"
@@ -45,8 +45,6 @@ namespace peltaro {
 using namespace worksheet_layout;
 
 namespace {
-
-const char* const ExitQuestion = "Uscita dal programma?";
 
 // How long the notice of a refused key stays beside its input.
 constexpr int NoticeMilliseconds = 4000;
@@ -84,8 +82,6 @@ TfrmTemplate::TfrmTemplate(Platform& platform, ResultsWindowPort& results, char 
     setObjectName(QStringLiteral("frmTemplate"));
     BuildControls();
     BuildMethodChoice();
-    // The tooltips and manual links, once every control (the method's column too) exists.
-    AddWorksheetHelp(this);
     FormCreate();
 }
 
@@ -127,23 +123,12 @@ void TfrmTemplate::FormCreate()
     for (QLabel* caption : gridColumnLabels_)
         caption->hide();
     lblItems->hide();
-    // 5. Caption.
-    setWindowTitle(QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size())));
-    // 6. Description; DescripFldChange chooses its scroll bar.
-    DescripFld->setPlainText(QString::fromUtf8(DescriptionText));
-    // 7. Captions; the markers stay hidden.
-    for (int k = 1; k <= 8; ++k) {
-        const std::string_view caption = InputCaptions[static_cast<std::size_t>(k - 1)];
-        const QString text = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
-        labels_[static_cast<std::size_t>(k - 1)]->setText(text);
-        Input(k)->setAccessibleName(text);  // what a screen reader says for the input
-    }
-    lblComments->setText(QString::fromUtf8(NoteCaption.data(), qsizetype(NoteCaption.size())));
-    memoComments->setAccessibleName(lblComments->text());
+    // 5-7. Caption, description (DescripFldChange chooses its scroll bar), the captions of the
+    // inputs and the note, the buttons and the tooltips; the markers stay hidden.
+    RetranslateUi();
     MakeDormant(lblMarkerN);
     MakeDormant(lblMarkerR);
     // 8. The grid's size; the other configuration values are the class constants.
-    lblGridColumnsTitle->setText(QStringLiteral("Column names"));
     grdData->setColumnCount(GridColumns);
     grdData->setRowCount(GridRows);
     // 9. Controls of the dormant modes.
@@ -199,16 +184,18 @@ void TfrmTemplate::LoadPreviousData()
     if (!path.isEmpty()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            platform_.error(this, QString::fromUtf8("Impossibile leggere \u00ab%1\u00bb: %2")
-                                      .arg(QDir::toNativeSeparators(path),
-                                           ItalianReason(file.errorString())));
+            platform_.error(
+                this,
+                tr("Impossibile leggere \u00ab%1\u00bb: %2")
+                    .arg(QDir::toNativeSeparators(path), ReasonText(file.errorString())));
         } else {
             const ControlValues read = ReadControlValues(file.readAll(), SavedInputCount);
             file.close();
             for (std::size_t i = 0; i < read.values.size(); ++i)
                 Input(static_cast<int>(i) + 1)->setText(FormatSavedValue(read.values[i]));
             if (read.failed)
-                platform_.error(this, QLatin1String(InvalidNumericInputText));
+                platform_.error(
+                    this, QCoreApplication::translate("ControlDataFile", InvalidNumericInputText));
         }
     }
     for (int k = 1; k <= 8; ++k) {
@@ -449,7 +436,7 @@ void TfrmTemplate::CaseComputed(const ComputedCase& computed)
 
 void TfrmTemplate::ShowWarning(const std::string& text)
 {
-    OnWindowThread([&] { platform_.warn(this, QString::fromStdString(text)); });
+    OnWindowThread([&] { platform_.warn(this, CoreMessage(text)); });
 }
 
 void TfrmTemplate::Beep()
@@ -486,6 +473,8 @@ void TfrmTemplate::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+    else if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 void TfrmTemplate::FormActivate()
@@ -513,7 +502,7 @@ void TfrmTemplate::ExitBtnClick()
             platform_.quit();
         return;
     }
-    if (platform_.askYesNo(this, QString::fromUtf8(ExitQuestion)))
+    if (platform_.askYesNo(this, tr("Uscita dal programma?")))
         platform_.quit();
 }
 
@@ -655,7 +644,7 @@ void TfrmTemplate::ShowInputNotice(int k, const std::string& text, bool untilEdi
 
 void TfrmTemplate::ShowFieldNotice(QWidget* field, const std::string& text, bool untilEdited)
 {
-    QStringList lines = QString::fromStdString(text).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    QStringList lines = CoreMessage(text).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     lblInputNotice->setText(lines.join(QLatin1Char('\n')));
     // Beside the field's row, in the panel's free right-hand margin for an input (over the
     // input rows, no wider than that margin is, for a field of the method's column).

@@ -116,6 +116,9 @@ private:
 
     void FormCreate();
     void BuildControls();
+    // Sets every text of the window (captions, buttons, description, tooltips) in the
+    // interface's language; again when the language changes.
+    void RetranslateUi();
     // The choice of method in the input panel's left column, its place in the Tab order and the
     // user's saved choices.
     void BuildMethodChoice();
@@ -180,6 +183,7 @@ private:
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;
     QPushButton* ExitBtn = nullptr;
+    QPushButton* cmdHelpMenu = nullptr;
     QPushButton* cmdHelp = nullptr;
     QFrame* pnlHelp = nullptr;
     QPushButton* cmdReturn = nullptr;

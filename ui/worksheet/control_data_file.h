@@ -11,7 +11,8 @@
 namespace peltaro {
 
 // The failure text of a token that is not a number; the error box adds the full stop.
-inline constexpr const char* InvalidNumericInputText = "Dati numerici non validi";
+inline constexpr const char* InvalidNumericInputText =
+    QT_TRANSLATE_NOOP("ControlDataFile", "Dati numerici non validi");
 
 // The file's content: every text as it stands, followed by one space, in the system's 8-bit
 // encoding; nothing else (no header, no line end).

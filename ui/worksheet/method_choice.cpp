@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ui/core_texts.h"
 #include "ui/user_settings.h"
 #include "ui/whole_number.h"
 #include "ui/worksheet/worksheet_layout.h"
@@ -47,19 +48,21 @@ std::optional<std::int64_t> IterationsOf(const QString& text)
 }
 
 // The refusal of field `caption` holding `text`, worded like those of the eight inputs.
-std::string FieldRefusal(const QString& caption, const QString& text, const char* rule)
+std::string FieldRefusal(const QString& caption, const QString& text, const QString& rule)
 {
-    const std::string name = caption.toStdString();
+    const QString error = CoreText("Errore di input");
     if (text.trimmed().isEmpty())
-        return "Errore di input\r\r(  " + name + "  )\r\rI dati non sono stati inseriti in "
-               "questo campo.";
-    return "Errore di input\r(  " + name + "  " + text.toStdString() + "  )\r" + rule;
+        return (error + QStringLiteral("\r\r(  ") + caption + QStringLiteral("  )\r\r")
+                + CoreText("I dati non sono stati inseriti in questo campo."))
+            .toStdString();
+    return (error + QStringLiteral("\r(  ") + caption + QStringLiteral("  ") + text
+            + QStringLiteral("  )\r") + rule)
+        .toStdString();
 }
 
-QLabel* ColumnLabel(QWidget* parent, const char* name, const char* caption, int top)
+QLabel* ColumnLabel(QWidget* parent, const char* name, int top)
 {
-    QLabel* label = worksheet_layout::MakeLabel(parent, QLatin1String(name),
-                                                QString::fromUtf8(caption));
+    QLabel* label = worksheet_layout::MakeLabel(parent, QLatin1String(name), QString());
     label->setGeometry(0, top, MethodChoice::Width, 18);
     return label;
 }
@@ -81,19 +84,19 @@ MethodChoice::MethodChoice(QWidget* parent) : QWidget(parent)
     resize(Width, Height);
     constexpr int pitch = 48;  // a caption (18) over its field (24), and a gap
 
-    lblMethod = ColumnLabel(this, "lblMethod", "Metod&o:", 0);
+    lblMethod = ColumnLabel(this, "lblMethod", 0);
     lblMethod->setFont(worksheet_layout::BoldFont());
     cboMethod = new QComboBox(this);
     cboMethod->setObjectName(QStringLiteral("cboMethod"));
-    cboMethod->addItems({QStringLiteral("Frequentista"), QStringLiteral("Bayesiano")});
+    cboMethod->addItems({QString(), QString()});
     cboMethod->setGeometry(0, 18, Width, 24);
 
-    lblIterations = ColumnLabel(this, "lblIterations", "&Iterazioni:", pitch);
+    lblIterations = ColumnLabel(this, "lblIterations", pitch);
     txtIterations = new QLineEdit(QString::number(BayesSettings{}.Iterations), this);
     txtIterations->setObjectName(QStringLiteral("txtIterations"));
     txtIterations->setMaxLength(12);
 
-    lblSeed = ColumnLabel(this, "lblSeed", "Se&me:", 2 * pitch);
+    lblSeed = ColumnLabel(this, "lblSeed", 2 * pitch);
     txtSeed = new QLineEdit(QString::number(BayesSettings{}.Seed), this);
     txtSeed->setObjectName(QStringLiteral("txtSeed"));
     txtSeed->setMaxLength(26);
@@ -105,37 +108,30 @@ MethodChoice::MethodChoice(QWidget* parent) : QWidget(parent)
         edit->installEventFilter(this);
     }
 
-    lblPrior = ColumnLabel(this, "lblPrior", "A &priori:", 3 * pitch);
+    lblPrior = ColumnLabel(this, "lblPrior", 3 * pitch);
     cboPrior = new QComboBox(this);
     cboPrior->setObjectName(QStringLiteral("cboPrior"));
-    cboPrior->addItems({QStringLiteral("calibrata"), QStringLiteral("standard")});
+    cboPrior->addItems({QString(), QString()});
     cboPrior->setGeometry(0, 3 * pitch + 18, Width, 24);
 
     lblMethod->setBuddy(cboMethod);
     lblIterations->setBuddy(txtIterations);
     lblSeed->setBuddy(txtSeed);
     lblPrior->setBuddy(cboPrior);
-    cboMethod->setAccessibleName(SpokenName(lblMethod));
-    txtIterations->setAccessibleName(SpokenName(lblIterations));
-    txtSeed->setAccessibleName(SpokenName(lblSeed));
-    cboPrior->setAccessibleName(QStringLiteral("Distribuzione a priori"));
 
     // The case's covariates, in a window of their own; the count under the button.
-    cmdCovariates = worksheet_layout::MakeButton(this, "cmdCovariates", "");
-    cmdCovariates->setText(tr("Co&variate..."));
+    cmdCovariates = worksheet_layout::MakeButton(this, "cmdCovariates", QString());
     cmdCovariates->setGeometry(0, 4 * pitch, Width, 28);
-    lblCovariateCount = ColumnLabel(this, "lblCovariateCount", "", 4 * pitch + 30);
+    lblCovariateCount = ColumnLabel(this, "lblCovariateCount", 4 * pitch + 30);
     connect(cmdCovariates, &QPushButton::clicked, this, &MethodChoice::covariatesClicked);
-    ShowCovariateCount(0);
 
     barProgress = new QProgressBar(this);
     barProgress->setObjectName(QStringLiteral("barProgress"));
     barProgress->setGeometry(0, 4 * pitch, Width, 14);
     barProgress->setRange(0, 1000);
     barProgress->setTextVisible(false);
-    barProgress->setAccessibleName(QStringLiteral("Avanzamento del calcolo"));
     barProgress->hide();
-    cmdInterrupt = worksheet_layout::MakeButton(this, "cmdInterrupt", "Interrompi");
+    cmdInterrupt = worksheet_layout::MakeButton(this, "cmdInterrupt", QString());
     cmdInterrupt->setGeometry(0, 4 * pitch + 18, Width, 28);
     cmdInterrupt->setFocusPolicy(Qt::NoFocus);  // Esc is its key while a run holds the keyboard
     cmdInterrupt->hide();
@@ -143,6 +139,7 @@ MethodChoice::MethodChoice(QWidget* parent) : QWidget(parent)
     progressTimer_->setInterval(ProgressMilliseconds);
     connect(progressTimer_, &QTimer::timeout, this, &MethodChoice::ShowProgress);
     connect(cmdInterrupt, &QPushButton::clicked, this, &MethodChoice::interruptClicked);
+    RetranslateUi();
 
     // Each choice is kept as soon as it is made; a number only when it is one the run takes.
     connect(cboMethod, &QComboBox::currentIndexChanged, this, [this] {
@@ -180,10 +177,10 @@ MethodChoice::Reading MethodChoice::ReadSettings() const
         reading.settings.Iterations = *iterations;
     } else {
         reading.failed = txtIterations;
-        reading.refusal = FieldRefusal(lblIterations->text().remove(QLatin1Char('&')),
-                                       txtIterations->text(),
-                                       "Il numero di iterazioni deve essere un numero intero "
-                                       "compreso tra 10000 e 10000000.");
+        reading.refusal =
+            FieldRefusal(lblIterations->text().remove(QLatin1Char('&')), txtIterations->text(),
+                         tr("Il numero di iterazioni deve essere un numero intero "
+                            "compreso tra 10000 e 10000000."));
         return reading;
     }
     if (const auto seed = WholeNumber(txtSeed->text())) {
@@ -191,10 +188,37 @@ MethodChoice::Reading MethodChoice::ReadSettings() const
     } else {
         reading.failed = txtSeed;
         reading.refusal = FieldRefusal(lblSeed->text().remove(QLatin1Char('&')), txtSeed->text(),
-                                       "Il seme deve essere un numero intero compreso tra 0 e "
-                                       "18446744073709551615.");
+                                       tr("Il seme deve essere un numero intero compreso tra 0 e "
+                                          "18446744073709551615."));
     }
     return reading;
+}
+
+void MethodChoice::RetranslateUi()
+{
+    lblMethod->setText(tr("Metod&o:"));
+    cboMethod->setItemText(0, tr("Frequentista"));
+    cboMethod->setItemText(1, tr("Bayesiano"));
+    lblIterations->setText(tr("&Iterazioni:"));
+    lblSeed->setText(tr("Se&me:"));
+    lblPrior->setText(tr("A &priori:"));
+    cboPrior->setItemText(0, tr("calibrata"));
+    cboPrior->setItemText(1, tr("standard"));
+    cboMethod->setAccessibleName(SpokenName(lblMethod));
+    txtIterations->setAccessibleName(SpokenName(lblIterations));
+    txtSeed->setAccessibleName(SpokenName(lblSeed));
+    cboPrior->setAccessibleName(tr("Distribuzione a priori"));
+    barProgress->setAccessibleName(tr("Avanzamento del calcolo"));
+    cmdInterrupt->setText(tr("Interrompi"));
+    cmdCovariates->setText(tr("Co&variate..."));
+    ShowCovariateCount(covariateCount_);
+}
+
+void MethodChoice::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
 }
 
 void MethodChoice::LoadSettings()
@@ -240,6 +264,7 @@ void MethodChoice::MethodChanged()
 
 void MethodChoice::ShowCovariateCount(int count)
 {
+    covariateCount_ = count;
     lblCovariateCount->setText(count == 0   ? tr("nessuna covariata")
                                : count == 1 ? tr("1 covariata")
                                             : tr("%1 covariate").arg(count));
@@ -264,7 +289,8 @@ bool MethodChoice::eventFilter(QObject* watched, QEvent* event)
     for (const QChar ch : text) {
         if (!ch.isDigit() && ch != QLatin1Char(' ')) {
             emit keyRefused(static_cast<QLineEdit*>(watched),
-                            QStringLiteral("Errore di input\r\rInserire solo un numero intero."));
+                            CoreText("Errore di input") + QStringLiteral("\r\r")
+                                + tr("Inserire solo un numero intero."));
             return true;
         }
     }

@@ -73,8 +73,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The captions, the choices' names and the spoken names in the interface's language.
+    void RetranslateUi();
     void MethodChanged();
     void SaveChoice(const QString& key, const QString& value) const;
     void ShowProgress();
@@ -91,6 +94,7 @@ private:
     QPushButton* cmdInterrupt = nullptr;
     QPushButton* cmdCovariates = nullptr;
     QLabel* lblCovariateCount = nullptr;
+    int covariateCount_ = 0;  // the count shown under "Covariate..."
     QTimer* progressTimer_ = nullptr;
     std::int64_t totalIterations_ = 0;
     const std::atomic<std::int64_t>* done_ = nullptr;

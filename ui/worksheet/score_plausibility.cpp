@@ -9,6 +9,7 @@
 #include "analysis/input_captions.h"
 #include "analysis/input_validation.h"
 #include "analysis/user_feedback.h"
+#include "ui/core_texts.h"
 
 namespace peltaro {
 
@@ -60,7 +61,7 @@ QString ImplausibleScoreNotice(const std::vector<int>& inputs)
     for (const int k : inputs) {
         // The input's caption without its colon, as it reads inside a sentence.
         const std::string_view caption = InputCaptions[static_cast<std::size_t>(k - 1)];
-        QString name = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+        QString name = CoreText(caption);
         if (name.endsWith(QLatin1Char(':')))
             name.chop(1);
         if (!name.isEmpty())

@@ -12,6 +12,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "analysis/input_captions.h"
+#include "analysis/program_texts.h"
+#include "ui/core_texts.h"
 #include "ui/desktop_font.h"
 #include "ui/help/help_menu.h"
 #include "ui/worksheet/TemplateForm.h"
@@ -21,7 +24,8 @@ namespace peltaro {
 
 namespace worksheet_layout {
 
-const char* const DescriptionText =
+const char* const DescriptionText = QT_TRANSLATE_NOOP(
+    "peltaro::TfrmTemplate",
     "Questo programma accompagna un articolo che i suoi autori hanno pubblicato nel 2005 su "
     "una rivista scientifica. Il programma verifica se la discrepanza tra i punteggi che un "
     "paziente ha ottenuto in due compiti differisce in modo significativo dalla discrepanza che "
@@ -37,10 +41,11 @@ const char* const DescriptionText =
     "prima volta nel 2003. I dati del campione di controllo (medie, deviazioni standard, "
     "correlazione e numerosit\u00e0) vengono salvati nel file peltaro_it.txt: accanto al "
     "programma o, per un programma installato nel sistema, nella cartella dei dati dell'utente "
-    "(~/.local/share/peltaro_it). Il programma li rilegge quando l'analisi viene ripetuta con altri soggetti, cos\u00ec che non "
+    "(~/.local/share/peltaro_it). Il programma li rilegge quando l'analisi viene ripetuta con "
+    "altri soggetti, cos\u00ec che non "
     "occorra inserirli di nuovo per ogni paziente valutato rispetto allo stesso campione. Per "
     "inserire nuovi dati normativi, fare clic su \"Cancella Dati\". Un sentito ringraziamento "
-    "va al traduttore per la traduzione italiana del programma.";
+    "va al traduttore per la traduzione italiana del programma.");
 
 QFont FormFont()
 {
@@ -72,9 +77,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption)
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption)
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(BoldFont());
     button->setAutoDefault(false);
@@ -124,15 +129,13 @@ void TfrmTemplate::BuildControls()
     Panel1 = MakePanel(this, "Panel1", QFrame::Raised);
     Panel1->setGeometry(Margin, Panel1Top, InnerWidth, Panel1Height);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Scegli..."), Panel1);
+    GroupBox1 = new QGroupBox(Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(Margin, 8, InnerWidth - 2 * Margin, 54);
-    RadioButton1 = new QRadioButton(
-        QStringLiteral("Test delle differenze &standardizzate - rivisto"), GroupBox1);
+    RadioButton1 = new QRadioButton(GroupBox1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(RowsLeft - Margin, 22, 320, 24);
-    RadioButton2 =
-        new QRadioButton(QStringLiteral("Test delle differenze &non standardizzate"), GroupBox1);
+    RadioButton2 = new QRadioButton(GroupBox1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(RowsLeft - Margin + 340, 22, 300, 24);
     // The Tab key reaches the choice of test through its checked button only; the arrow keys
@@ -193,7 +196,6 @@ void TfrmTemplate::BuildControls()
     lblInputNotice->setBackgroundRole(QPalette::ToolTipBase);
     lblInputNotice->setForegroundRole(QPalette::ToolTipText);
     lblInputNotice->setAutoFillBackground(true);
-    lblInputNotice->setAccessibleName(QStringLiteral("Avviso"));
     lblInputNotice->hide();
     noticeTimer_ = new QTimer(this);
     noticeTimer_->setObjectName(QStringLiteral("noticeTimer"));
@@ -210,22 +212,22 @@ void TfrmTemplate::BuildControls()
     const int middleLeft = 8 + UndoButtonWidth;
     const int buttonsLeft =
         middleLeft + (undoLeft - middleLeft - 3 * ButtonWidth - 2 * ButtonGap) / 2;
-    cmdCompute = MakeButton(pan1, "cmdCompute", "&Calcola");
+    cmdCompute = MakeButton(pan1, "cmdCompute", QString());
     cmdCompute->setGeometry(buttonsLeft, buttonTop, ButtonWidth, ButtonHeight);
-    btnclearData = MakeButton(pan1, "btnclearData", "Cancella &Dati");
+    btnclearData = MakeButton(pan1, "btnclearData", QString());
     btnclearData->setGeometry(buttonsLeft + ButtonWidth + ButtonGap, buttonTop, ButtonWidth,
                               ButtonHeight);
-    ExitBtn = MakeButton(pan1, "ExitBtn", "&Esci");
+    ExitBtn = MakeButton(pan1, "ExitBtn", QString());
     ExitBtn->setGeometry(buttonsLeft + 2 * (ButtonWidth + ButtonGap), buttonTop, ButtonWidth,
                          ButtonHeight);
     // The "?" menu: the worksheet has no menu bar, so a button opens it. Its mnemonic reaches
     // it; it stays out of the Tab order.
-    QPushButton* helpMenuButton = MakeButton(pan1, "cmdHelpMenu", "&?");
-    helpMenuButton->setMenu(MakeHelpMenu(this));
-    helpMenuButton->setGeometry(helpMenuLeft, buttonTop, HelpMenuButtonWidth, ButtonHeight);
-    helpMenuButton->setFocusPolicy(Qt::ClickFocus);
+    cmdHelpMenu = MakeButton(pan1, "cmdHelpMenu", QString());
+    cmdHelpMenu->setMenu(MakeHelpMenu(this));
+    cmdHelpMenu->setGeometry(helpMenuLeft, buttonTop, HelpMenuButtonWidth, ButtonHeight);
+    cmdHelpMenu->setFocusPolicy(Qt::ClickFocus);
     // "Annulla", offered for a few seconds after "Cancella Dati".
-    cmdUndoClear = MakeButton(pan1, "cmdUndoClear", "&Annulla");
+    cmdUndoClear = MakeButton(pan1, "cmdUndoClear", QString());
     cmdUndoClear->setGeometry(undoLeft, buttonTop, UndoButtonWidth, ButtonHeight);
     cmdUndoClear->hide();
     undoTimer_ = new QTimer(this);
@@ -237,18 +239,18 @@ void TfrmTemplate::BuildControls()
             &TfrmTemplate::cmdUndoClearClick);
 
     // The power calculator, at the row's left end.
-    cmdPower = MakeButton(pan1, "cmdPower", "Po&tenza...");
+    cmdPower = MakeButton(pan1, "cmdPower", QString());
     cmdPower->setGeometry(8, buttonTop, UndoButtonWidth, ButtonHeight);
     connect(cmdPower, &QPushButton::clicked, this, &TfrmTemplate::cmdPowerClick);
 
-    cmdHelp = MakeButton(pan1, "cmdHelp", "Help with matrix...");
+    cmdHelp = MakeButton(pan1, "cmdHelp", QString());
     cmdHelp->setGeometry(InnerWidth - ButtonWidth - 8, buttonTop, ButtonWidth, ButtonHeight);
     MakeDormant(cmdHelp);
 
     // The matrix-help panel takes the place of the button row when it is shown.
     pnlHelp = MakePanel(this, "pnlHelp", QFrame::Raised);
     pnlHelp->setGeometry(Margin, ButtonPanelTop, InnerWidth, ButtonPanelHeight);
-    cmdReturn = MakeButton(pnlHelp, "cmdReturn", "Close Help");
+    cmdReturn = MakeButton(pnlHelp, "cmdReturn", QString());
     cmdReturn->setGeometry((InnerWidth - ButtonWidth) / 2, buttonTop, ButtonWidth, ButtonHeight);
     MakeDormant(cmdReturn);
 
@@ -295,6 +297,34 @@ void TfrmTemplate::BuildControls()
     memoComments->SetHeightScale(FitDesktopFont(this, FormFont().pixelSize()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmTemplate::RetranslateUi()
+{
+    setWindowTitle(CoreText(ProgramTitle));
+    DescripFld->setPlainText(tr(DescriptionText));
+    GroupBox1->setTitle(tr("Scegli..."));
+    RadioButton1->setText(tr("Test delle differenze &standardizzate - rivisto"));
+    RadioButton2->setText(tr("Test delle differenze &non standardizzate"));
+    for (int k = 1; k <= 8; ++k) {
+        const QString text = CoreText(InputCaptions[static_cast<std::size_t>(k - 1)]);
+        labels_[static_cast<std::size_t>(k - 1)]->setText(text);
+        Input(k)->setAccessibleName(text);  // what a screen reader says for the input
+    }
+    lblComments->setText(CoreText(NoteCaption));
+    memoComments->setAccessibleName(lblComments->text());
+    lblInputNotice->setAccessibleName(tr("Avviso"));
+    cmdCompute->setText(tr("&Calcola"));
+    btnclearData->setText(tr("Cancella &Dati"));
+    ExitBtn->setText(tr("&Esci"));
+    cmdHelpMenu->setText(tr("&?"));
+    cmdUndoClear->setText(tr("&Annulla"));
+    cmdPower->setText(tr("Po&tenza..."));
+    // The dormant controls of the matrix mode, never shown.
+    cmdHelp->setText(QStringLiteral("Help with matrix..."));
+    cmdReturn->setText(QStringLiteral("Close Help"));
+    lblGridColumnsTitle->setText(QStringLiteral("Column names"));
+    AddWorksheetHelp(this);
 }
 
 void TfrmTemplate::SetTabOrder()

@@ -43,14 +43,14 @@ inline constexpr int NoticeGap = 6;  // between an input and the notice beside i
 // A description longer than this gets a vertical scroll bar.
 inline constexpr int DescriptionScrollLimit = 550;
 
-// The paragraph at the top of the worksheet.
+// The paragraph at the top of the worksheet (the source text of its translations).
 extern const char* const DescriptionText;
 
 QFont FormFont();
 QFont BoldFont();
 QFrame* MakePanel(QWidget* parent, const char* name, QFrame::Shadow shadow);
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption);
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
 // A control of the dormant modes: hidden and never reachable with the keyboard.
 void MakeDormant(QWidget* widget);
 // The object name of input k; the eighth is spelled with a lower-case i.

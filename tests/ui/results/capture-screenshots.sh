@@ -15,7 +15,8 @@ fi
 
 prog="$build/app/peltaro_it"
 rm -f "$build/app/peltaro_it.txt"   # start without saved control data: focus in input 1
-"$prog" &
+# The pictures show the Italian interface, whatever the language of the session's locale.
+LC_MESSAGES=it_IT.UTF-8 "$prog" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 

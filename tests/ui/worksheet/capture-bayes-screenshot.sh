@@ -18,7 +18,7 @@ printf '[metodo]\nmetodo=bayesiano\niterazioni=1000000\nseme=1\npriori=calibrata
     > "$home/.config/peltaro_it/peltaro_it.conf"
 rm -f "$build/app/peltaro_it.txt"   # start without saved control data: focus in input 1
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    "$build/app/peltaro_it" &
+    LC_MESSAGES=it_IT.UTF-8 "$build/app/peltaro_it" &  # the Italian interface
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -rf "$home"' EXIT
 

@@ -57,8 +57,10 @@ void TestHelpMenu::worksheetHasTheMenuOnItsButton()
     QStringList items;
     for (QAction* action : button->menu()->actions())
         items.append(action->text());
-    QCOMPARE(items, (QStringList{QStringLiteral("&Manuale"), QString::fromUtf8("&Che cos'\u00e8?"),
-                                 QString(), QStringLiteral("&Informazioni su PELTARO...")}));
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("&Manuale"), QString::fromUtf8("&Che cos'\u00e8?"),
+                          QString(), QStringLiteral("&Informazioni su PELTARO..."), QString(),
+                          QStringLiteral("&Lingua / Language")}));
     // The row's buttons side by side, none over another, all within the row.
     QList<QWidget*> row;
     for (const char* name : {"cmdPower", "cmdCompute", "btnclearData", "ExitBtn", "cmdUndoClear",
