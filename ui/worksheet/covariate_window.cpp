@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include <QClipboard>
@@ -418,7 +419,10 @@ void CovariateWindow::Evaluate()
     bool scores = true;
     if (worksheet.FailedInput >= 7) {
         scores = false;
-        texts[6] = texts[7] = "0";
+        for (std::string& score : {std::ref(texts[6]), std::ref(texts[7])}) {
+            score.clear();
+            score.push_back('0');
+        }
         worksheet = ReadCaseRecord(
             MakeComputeRequest(texts, {}, TestChoice::RevisedStandardized, decimalSeparator_));
     }
