@@ -57,6 +57,15 @@ constexpr ReportTexts kItalianReport = {
     " Distribuzione a priori standard",
     " (errore Monte Carlo = ",
     " (metodo bayesiano)",
+
+    "Il dato \u00ab",
+    "\u00bb (",
+    ") non \u00e8 plausibile: con questo valore le stime intervallari non si possono calcolare",
+    ". Con gli altri dati invariati il calcolo riesce per valori tra ",
+    " e ",
+    ". Con gli altri dati invariati il calcolo riesce per valori di almeno ",
+    ". Con gli altri dati invariati il calcolo riesce per valori fino a ",
+
     " COVARIATE:",
     ": media dei controlli = ",
     ", DS = ",
@@ -121,6 +130,15 @@ constexpr ReportTexts kEnglishReport = {
     " Standard prior distribution",
     " (Monte Carlo error = ",
     " (Bayesian method)",
+
+    "The input \u201c",
+    "\u201d (",
+    ") is implausible: with this value the interval estimates cannot be computed",
+    ". With the other inputs unchanged the computation works for values between ",
+    " and ",
+    ". With the other inputs unchanged the computation works for values of at least ",
+    ". With the other inputs unchanged the computation works for values up to ",
+
     " COVARIATES:",
     ": control mean = ",
     ", SD = ",

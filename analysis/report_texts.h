@@ -59,6 +59,17 @@ struct ReportTexts {
     std::string_view monteCarloError;  // " (errore Monte Carlo = "
     std::string_view bayesMethod;      // " (metodo bayesiano)", between verdictWord and ": "
 
+    // The message naming an input that the interval estimates cannot serve:
+    // implausibleOpen + caption + implausibleText + typed text + implausibleClose, then for a
+    // known range rangeBetween + low + rangeAnd + high, rangeAtLeast + low or rangeUpTo + high.
+    std::string_view implausibleOpen;
+    std::string_view implausibleText;
+    std::string_view implausibleClose;
+    std::string_view rangeBetween;
+    std::string_view rangeAnd;
+    std::string_view rangeAtLeast;
+    std::string_view rangeUpTo;
+
     // The covariates' list in the Bayesian block (CovariateReportLines).
     std::string_view covariateHeading;   // " COVARIATE:"
     std::string_view covariateMean;      // after the name, the controls' mean follows

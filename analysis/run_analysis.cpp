@@ -7,6 +7,7 @@
 
 #include "analysis/bayesian_report.h"
 #include "analysis/bayesian_tests.h"
+#include "analysis/implausible_input.h"
 #include "analysis/input_validation.h"
 #include "analysis/report.h"
 #include "analysis/single_case_tests.h"
@@ -37,12 +38,32 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
     const TestChoice choice = request.testChoice;
     host.FocusInput(1);
 
-    // 5. Compute. An argument error of the distributions is told with the report's decimal
-    // separator.
+    // 5. Compute. A case whose interval estimates the distributions cannot evaluate is told as
+    // the input that makes it so, found before the searches start where the limit is known,
+    // otherwise once the library has refused; any other argument error of the distributions is
+    // told with the report's decimal separator.
+    const auto implausible = [&request](const ImplausibleInput& blamed) {
+        return ImplausibleInputError(
+            ImplausibleInputMessage(blamed,
+                                    request.inputs[static_cast<std::size_t>(blamed.input - 1)].text,
+                                    request.language, request.decimalSeparator),
+            blamed.input);
+    };
     AnalysisResult result;
     std::optional<BayesianAnalysis> bayes;
     try {
-        result = ComputeAnalysis(reading.Record, choice, host, threads);
+        std::optional<ImplausibleInput> blamed;
+        try {
+            blamed = FindImplausibleInput(reading.Record, choice);
+            if (!blamed) {
+                result = ComputeAnalysis(reading.Record, choice, host, threads);
+            }
+        } catch (const distrib::EArgumentError&) {
+            blamed = BlameInput(reading.Record, choice);
+        }
+        if (blamed) {
+            throw implausible(*blamed);
+        }
         if (request.method == AnalysisMethod::Bayesian) {
             montecarlo::RunControl control;
             control.threads = request.bayesThreads;
@@ -56,6 +77,8 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
                 return;
             }
         }
+    } catch (const ImplausibleInputError&) {
+        throw;
     } catch (const distrib::EArgumentError& error) {
         throw distrib::EArgumentError(error.Message(request.decimalSeparator));
     }

@@ -23,9 +23,10 @@ inline constexpr std::string_view ResultsCaptionPrefix = "Visualizzatore dei ris
 //  6. show the results window, hide the worksheet, set the results caption (ShowResults);
 //  7. append the report lines, with the separator when the results text is not empty, and with
 //     the Bayesian method the Bayesian block after them.
-// Exceptions from SaveCurrentData, distrib::EArgumentError from the interval searches and
-// distrib::EArithmeticError for an out-of-range value propagate to the caller; nothing is
-// appended then.
+// Exceptions from SaveCurrentData and distrib::EArithmeticError for an out-of-range value
+// propagate to the caller; a case whose interval estimates the distributions cannot evaluate
+// ends in ImplausibleInputError, which names the input responsible in request.language
+// (implausible_input.h); nothing is appended then.
 void RunAnalysis(const ComputeRequest& request, RunHost& host,
                  SearchThreads threads = kSequentialSearches);
 

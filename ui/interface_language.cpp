@@ -104,4 +104,10 @@ bool ApplyInterfaceLanguage(InterfaceLanguage language)
 
 InterfaceLanguage CurrentInterfaceLanguage() { return currentLanguage; }
 
+ReportLanguage InterfaceReportLanguage()
+{
+    return currentLanguage == InterfaceLanguage::English ? ReportLanguage::English
+                                                         : ReportLanguage::Italian;
+}
+
 }  // namespace peltaro

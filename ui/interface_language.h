@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include "analysis/records.h"
+
 namespace peltaro {
 
 enum class InterfaceLanguage { Italian, English };
@@ -30,5 +32,8 @@ bool ApplyInterfaceLanguage(InterfaceLanguage language);
 
 // The language applied last (Italian before any).
 InterfaceLanguage CurrentInterfaceLanguage();
+
+// The language of the reports that the windows ask for: the interface's.
+ReportLanguage InterfaceReportLanguage();
 
 }  // namespace peltaro

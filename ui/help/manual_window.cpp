@@ -64,8 +64,10 @@ QString ManualExampleReport(char decimalSeparator)
     const std::array<std::string, kInputSlots> texts = {"100", "15", "98", "12",
                                                         "0.6", "20", "80", "95"};
     ManualExampleHost host;
-    RunAnalysis(MakeComputeRequest(texts, {}, TestChoice::RevisedStandardized, decimalSeparator),
-                host);
+    ComputeRequest request =
+        MakeComputeRequest(texts, {}, TestChoice::RevisedStandardized, decimalSeparator);
+    request.language = InterfaceReportLanguage();  // the report in the manual's language
+    RunAnalysis(request, host);
     QStringList lines;
     for (const std::string& line : host.lines)
         lines.append(QString::fromStdString(line));

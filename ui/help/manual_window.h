@@ -48,7 +48,8 @@ private:
 QString ManualHtml(InterfaceLanguage language = CurrentInterfaceLanguage());
 
 // The report of the manual's worked example (100 15 98 12 0.6 20 80 95, the revised
-// standardized test), as the analysis produces it with `decimalSeparator`.
+// standardized test), as the analysis produces it with `decimalSeparator`, in the interface's
+// language.
 QString ManualExampleReport(char decimalSeparator);
 
 }  // namespace peltaro

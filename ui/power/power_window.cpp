@@ -37,6 +37,7 @@
 #include "analysis/user_feedback.h"
 #include "montecarlo/blocks.h"
 #include "ui/core_texts.h"
+#include "ui/interface_language.h"
 #include "ui/platform.h"
 #include "ui/results/case_chart_panels.h"
 #include "ui/results_window_port.h"
@@ -621,7 +622,7 @@ void PowerWindow::ShowAnswer(const PowerRequest& request, const PowerAnswer& ans
     request_ = request;
     answer_ = answer;
     QStringList shown;
-    for (const std::string& line : PowerReportLines(request, answer, decimalSeparator_))
+    for (const std::string& line : PowerReportLines(request, answer, decimalSeparator_, InterfaceReportLanguage()))
         shown.append(QString::fromStdString(line).trimmed());
     lblAnswer->setText(shown.join(QLatin1Char('\n')));
     cmdCopy->setEnabled(true);
@@ -706,7 +707,8 @@ void PowerWindow::cmdCopyClick()
     if (!answer_ || !request_ || Running())
         return;
     QStringList lines;
-    for (const std::string& line : PowerReportLines(*request_, *answer_, decimalSeparator_))
+    for (const std::string& line : PowerReportLines(*request_, *answer_, decimalSeparator_,
+                                                        InterfaceReportLanguage()))
         lines.append(QString::fromStdString(line));
     // The results window as an analysis leaves it: shown, with its caption.
     results_.ShowResultsWindow();

@@ -29,6 +29,7 @@
 #include "ui/core_texts.h"
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
+#include "ui/interface_language.h"
 #include "ui/platform.h"
 #include "ui/power/power_window.h"
 #include "ui/results_window_port.h"
@@ -339,6 +340,7 @@ ComputeRequest TfrmTemplate::ReadRequest() const
                            RadioButton2->isChecked() ? TestChoice::Unstandardized
                                                      : TestChoice::RevisedStandardized,
                            decimalSeparator_);
+    request.language = InterfaceReportLanguage();  // the report in the interface's language
     request.method = methodChoice->Method();
     if (request.method == AnalysisMethod::Bayesian) {
         const MethodChoice::Reading reading = methodChoice->ReadSettings();

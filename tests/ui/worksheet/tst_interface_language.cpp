@@ -114,6 +114,7 @@ private slots:
     void refusalsOfComputeFollowTheLanguage();
     void theCoreTextsShownAreAllListed();
     void theManualFollowsTheLanguage();
+    void theReportFollowsTheLanguage();
 };
 
 void TestInterfaceLanguage::italianTextsAreTheSources()
@@ -385,6 +386,38 @@ void TestInterfaceLanguage::theManualFollowsTheLanguage()
     QVERIFY(english.contains(QStringLiteral("The data to enter")));
     QVERIFY(!english.contains(QStringLiteral("I dati da inserire")));
     QCOMPARE(manual->Section(), QStringLiteral("dato5"));
+}
+
+void TestInterfaceLanguage::theReportFollowsTheLanguage()
+{
+    WorksheetFixture f;
+    f.Create();
+    f.Show();
+    if (auto* method = f.Find<QComboBox>(QStringLiteral("cboMethod")))
+        method->setCurrentIndex(0);
+    const QStringList example = {QStringLiteral("100"), QStringLiteral("15"),
+                                 QStringLiteral("98"),  QStringLiteral("12"),
+                                 QStringLiteral("0.6"), QStringLiteral("20"),
+                                 QStringLiteral("80"),  QStringLiteral("95")};
+    // The report of the manual's worked example, computed in the interface's language.
+    const QStringList italian = ManualExampleReport('.').split(QLatin1Char('\n'));
+    QVERIFY(italian.contains(Utf8(ProgramTitle)));
+    f.SetInputs(example);
+    f.Click("cmdCompute");
+    QTRY_COMPARE(f.results.lines, italian);
+    f.results.lines.clear();
+
+    Choose(*f.window, "mnuEnglish");
+    const QStringList english = ManualExampleReport('.').split(QLatin1Char('\n'));
+    QVERIFY(english.contains(
+        QStringLiteral("PELTARO_it.EXE: Testing for dissociations in single-case studies")));
+    QVERIFY(english.join(QLatin1Char('\n'))
+                .contains(QStringLiteral("Patient's score on test X expressed as a z score")));
+    QCOMPARE(english.size(), italian.size());  // the same layout, only the words differ
+    f.SetInputs(example);
+    f.Click("cmdCompute");
+    QTRY_COMPARE(f.results.lines, english);
+    QCOMPARE(f.results.shown, 2);
 }
 
 QTEST_MAIN(TestInterfaceLanguage)

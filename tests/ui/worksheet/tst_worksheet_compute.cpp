@@ -28,6 +28,7 @@ private slots:
     void secondRunAppendsBelowTheFirst();
     void failedSaveKeepsOldFileAndEndsRun();
     void missingDirectoryEndsRunWithErrorBox();
+    void implausibleScoreIsNamedInTheErrorBox();
 };
 
 void TestWorksheetCompute::firstBadInputGetsFocusAndMessage_data()
@@ -189,6 +190,31 @@ void TestWorksheetCompute::missingDirectoryEndsRunWithErrorBox()
     QVERIFY(f.results.lines.isEmpty());
     QVERIFY(f.window->isVisible());
     QVERIFY(!QFileInfo::exists(directory));
+}
+
+// A patient's score typed with zeros too many: instead of the library's refusal, the error box
+// names the input by its caption, in Italian, with the range in which the case can be computed
+// (in the report's decimal separator). The data were saved, as before; nothing is reported.
+void TestWorksheetCompute::implausibleScoreIsNamedInTheErrorBox()
+{
+    WorksheetFixture f;
+    f.Create(nullptr, ',');
+    f.Show();
+    QStringList slip = ValidCase;
+    slip[6] = QStringLiteral("800000");
+    f.SetInputs(slip);
+    f.Click("cmdCompute");
+    QCOMPARE(f.platform.errors,
+             QStringList{QString::fromUtf8(
+                 "Il dato \u00abPunteggio del soggetto al test X\u00bb (800000) non \u00e8 "
+                 "plausibile: con questo valore le stime intervallari non si possono calcolare. "
+                 "Con gli altri dati invariati il calcolo riesce per valori tra -83483,379 e "
+                 "83683,379.")});
+    QVERIFY(f.platform.warnings.isEmpty());
+    QCOMPARE(f.results.shown, 0);
+    QVERIFY(f.results.lines.isEmpty());
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(ReadBytes(f.DataPath()), QByteArray("100 15 98 12 0.6 20 800000 95 "));
 }
 
 QTEST_MAIN(TestWorksheetCompute)
