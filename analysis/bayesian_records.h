@@ -1,5 +1,5 @@
-// The records of the Bayesian method: its settings, the covariates of a case, and the results of
-// the Bayesian deficit and discrepancy tests. They live for one run, like the frequentist ones.
+// The records of the Bayesian method: the results of the Bayesian deficit and discrepancy tests.
+// They live for one run, like the frequentist ones.
 #pragma once
 
 #include <cstdint>
@@ -11,27 +11,7 @@ namespace peltaro {
 
 // AnalysisMethod, BayesPrior and BayesSettings travel with the request (records.h).
 
-// At most this many covariates.
-inline constexpr int kMaxCovariates = 5;
-
-// One covariate of the control sample (mean and SD > 0) and the patient's value on it.
-struct Covariate {
-    double Mean = 0;
-    double Sd = 0;
-    double Patient = 0;
-};
-
-// The covariates of a case, with the correlations that tie them to the tasks and to each other
-// in the control sample. With k covariates: CorrX[j] = r(X, Cj), CorrY[j] = r(Y, Cj), and
-// CorrBetween the k x k matrix r(Ci, Cj), row-major, symmetric with a unit diagonal.
-struct CovariateData {
-    std::vector<Covariate> Covariates;
-    std::vector<double> CorrX;
-    std::vector<double> CorrY;
-    std::vector<double> CorrBetween;
-
-    int Count() const { return static_cast<int>(Covariates.size()); }
-};
+// kMaxCovariates, Covariate and CovariateData travel with the request (covariate_data.h).
 
 // The Bayesian deficit test on one task.
 struct BayesDeficitResult {
@@ -80,6 +60,15 @@ struct BayesianAnalysis {
     // The scores predicted for the patient from the covariates (the control means for k = 0).
     double PredictedX = 0;
     double PredictedY = 0;
+    // The covariates as given (names included), for the report's list of them.
+    CovariateData Covariates;
+    // The SDs of the tasks among controls of the patient's covariate values (what the
+    // covariates leave unexplained; the SDs themselves for k = 0), and the patient's z scores
+    // against the conditional expectations, (score - predicted) / conditional SD.
+    double ConditionalSdX = 0;
+    double ConditionalSdY = 0;
+    double ConditionalZX = 0;
+    double ConditionalZY = 0;
     BayesDeficitResult DeficitX;
     BayesDeficitResult DeficitY;
     BayesDiscrepancyResult Discrepancy;

@@ -14,6 +14,51 @@ std::string FormatDiscrepancyP(double p, char decimalSeparator)
     return FormatFixed(p, 1, 3, decimalSeparator);
 }
 
+std::string FormatCovariateValue(double value, char decimalSeparator)
+{
+    std::string text = FormatFixed(value, 1, 4, decimalSeparator);
+    const std::size_t mark = text.find(decimalSeparator);
+    if (mark != std::string::npos) {
+        std::size_t end = text.size();
+        while (end > mark + 1 && text[end - 1] == '0') {
+            --end;
+        }
+        if (end == mark + 1) {
+            end = mark;
+        }
+        text.resize(end);
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    return text;
+}
+
+std::vector<std::string> CovariateReportLines(const BayesianAnalysis& bayes,
+                                              char decimalSeparator, ReportLanguage language)
+{
+    std::vector<std::string> lines;
+    if (bayes.Covariates.Count() == 0) {
+        return lines;
+    }
+    const ReportTexts& t = ReportTextsFor(language);
+    const auto text = [](std::string_view words) { return std::string(words); };
+    const auto value = [&](double v) { return FormatCovariateValue(v, decimalSeparator); };
+    const auto f2 = [&](double v) { return FormatFixed(v, 1, 2, decimalSeparator); };
+    lines.emplace_back(t.covariateHeading);
+    for (const Covariate& covariate : bayes.Covariates.Covariates) {
+        lines.push_back("  " + covariate.Name + text(t.covariateMean) + value(covariate.Mean) +
+                        text(t.covariateSd) + value(covariate.Sd) + text(t.covariatePatient) +
+                        value(covariate.Patient));
+    }
+    lines.push_back(text(t.covariateExpected) + f2(bayes.PredictedX) + text(t.conditionalSd) +
+                    f2(bayes.ConditionalSdX) + "), Y = " + f2(bayes.PredictedY) +
+                    text(t.conditionalSd) + f2(bayes.ConditionalSdY) + ")");
+    lines.push_back(text(t.conditionalZ) + f2(bayes.ConditionalZX) + ", Y = " +
+                    f2(bayes.ConditionalZY));
+    return lines;
+}
+
 std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
                                              char decimalSeparator, ReportLanguage language)
 {
@@ -38,6 +83,12 @@ std::vector<std::string> BayesianReportLines(const BayesianAnalysis& bayes,
                         text(t.bayesCovariatesY) + f2(bayes.PredictedY));
         if (bayes.CovariatesUnusual) {
             lines.emplace_back(t.bayesCovariatesUnusual);
+        }
+        const std::vector<std::string> covariateLines =
+            CovariateReportLines(bayes, separator, language);
+        if (!covariateLines.empty()) {
+            lines.emplace_back("");
+            lines.insert(lines.end(), covariateLines.begin(), covariateLines.end());
         }
     }
     lines.emplace_back("");

@@ -350,6 +350,11 @@ BayesianAnalysis ComputeBayesianAnalysis(const CaseRecord& record, TestChoice ch
     analysis.CovariatesUnusual = k > 0 && modelXY.Distance > ChiSquare999(k);
     analysis.PredictedX = modelXY.Predicted[0];
     analysis.PredictedY = modelXY.Predicted[1];
+    analysis.Covariates = covariates;
+    analysis.ConditionalSdX = modelXY.Sd[0];
+    analysis.ConditionalSdY = modelXY.Sd[1];
+    analysis.ConditionalZX = (record.PatientX - modelXY.Predicted[0]) / modelXY.Sd[0];
+    analysis.ConditionalZY = (record.PatientY - modelXY.Predicted[1]) / modelXY.Sd[1];
     // One room for the draws of the three runs: it is allocated and touched once.
     std::vector<double> sample;
     analysis.DeficitX = DeficitRun(record.PatientX, modelX, settings, control, sample);

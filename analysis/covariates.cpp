@@ -20,9 +20,10 @@ private:
     std::vector<double> a_;
 };
 
-// The lower Cholesky factor L (A = L L'), written over A's lower triangle; false when a pivot
-// is not positive (A not positive definite, or too near singular to tell).
-bool CholeskyInPlace(Matrix& a)
+// The lower Cholesky factor L (A = L L'), written over A's lower triangle. Gives the row whose
+// pivot is not positive (the leading rows up to it are not positive definite, or too near
+// singular to tell, while those before it are), or A's size when every pivot is positive.
+std::size_t CholeskyFailingRow(Matrix& a)
 {
     const std::size_t n = a.Size();
     for (std::size_t j = 0; j < n; ++j) {
@@ -31,7 +32,7 @@ bool CholeskyInPlace(Matrix& a)
             pivot -= a(j, k) * a(j, k);
         }
         if (!(pivot > 0) || !std::isfinite(pivot)) {
-            return false;
+            return j;
         }
         const double diagonal = std::sqrt(pivot);
         a(j, j) = diagonal;
@@ -43,8 +44,11 @@ bool CholeskyInPlace(Matrix& a)
             a(i, j) = sum / diagonal;
         }
     }
-    return true;
+    return n;
 }
+
+// The lower Cholesky factor in place; false when A is not positive definite.
+bool CholeskyInPlace(Matrix& a) { return CholeskyFailingRow(a) == a.Size(); }
 
 // Solves L y = b in place (L lower, from CholeskyInPlace).
 void ForwardSolve(const Matrix& l, std::vector<double>& b)
@@ -74,7 +78,8 @@ double ChiSquare999(int k)
     return kPoints[static_cast<std::size_t>(k - 1)];
 }
 
-void CheckCorrelationMatrix(double corrXY, const CovariateData& covariates)
+CorrelationMatrixProblem FindCorrelationMatrixProblem(double corrXY,
+                                                      const CovariateData& covariates)
 {
     const auto k = static_cast<std::size_t>(covariates.Count());
     Matrix r(k + 2);
@@ -84,11 +89,34 @@ void CheckCorrelationMatrix(double corrXY, const CovariateData& covariates)
     for (std::size_t j = 0; j < k; ++j) {
         r(2 + j, 0) = covariates.CorrX[j];
         r(2 + j, 1) = covariates.CorrY[j];
-        for (std::size_t i = 0; i <= j; ++i) {
+        for (std::size_t i = 0; i < j; ++i) {
             r(2 + j, 2 + i) = covariates.CorrBetween[j * k + i];
         }
+        r(2 + j, 2 + j) = 1;  // the diagonal is implied
     }
-    if (!CholeskyInPlace(r)) {
+    CorrelationMatrixProblem problem;
+    for (std::size_t row = 1; row < k + 2; ++row) {
+        for (std::size_t column = 0; column < row; ++column) {
+            if (!(std::fabs(r(row, column)) < 1)) {
+                problem.What = CorrelationMatrixProblem::Kind::OutOfRange;
+                problem.Row = static_cast<int>(row);
+                problem.Column = static_cast<int>(column);
+                return problem;
+            }
+        }
+    }
+    const std::size_t failing = CholeskyFailingRow(r);
+    if (failing < r.Size()) {
+        problem.What = CorrelationMatrixProblem::Kind::NotPositiveDefinite;
+        problem.Row = static_cast<int>(failing);
+    }
+    return problem;
+}
+
+void CheckCorrelationMatrix(double corrXY, const CovariateData& covariates)
+{
+    if (FindCorrelationMatrixProblem(corrXY, covariates).What !=
+        CorrelationMatrixProblem::Kind::None) {
         throw BayesianRefusal(NotPositiveDefinite("di correlazione dei compiti e delle covariate"));
     }
 }

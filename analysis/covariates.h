@@ -58,8 +58,23 @@ struct ConditionalModel {
 // The 99.9% point of chi-square with k = 1 ... 5 degrees of freedom.
 double ChiSquare999(int k);
 
-// Cholesky factor check of the correlation matrix of (X, Y, covariates): a BayesianRefusal
-// naming the matrix when it is not positive definite.
+// What makes the correlation matrix of (X, Y, C1 ... Ck) unusable, its rows and columns
+// numbered 0 for X, 1 for Y and j + 1 for Cj; the diagonal is taken as 1 whatever CorrBetween
+// holds there. OutOfRange: the first entry of the lower triangle, row by row, that is not inside
+// (-1, 1). NotPositiveDefinite: every entry is inside, but the Cholesky factorization meets a
+// pivot that is not positive at Row, so the rows up to Row cannot be correlations of one sample
+// while those before it can.
+struct CorrelationMatrixProblem {
+    enum class Kind { None, OutOfRange, NotPositiveDefinite };
+    Kind What = Kind::None;
+    int Row = 0;
+    int Column = 0;  // OutOfRange only
+};
+CorrelationMatrixProblem FindCorrelationMatrixProblem(double corrXY,
+                                                      const CovariateData& covariates);
+
+// The same check as a BayesianRefusal naming the matrix when it is not positive definite (or
+// holds an entry outside (-1, 1)).
 void CheckCorrelationMatrix(double corrXY, const CovariateData& covariates);
 
 // Conditions one task (tasks.size() == 1) or two (corrTasks their correlation) on the

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/covariate_data.h"
+
 namespace peltaro {
 
 // Number of labelled inputs on the worksheet.
@@ -66,6 +68,8 @@ struct ComputeRequest {
     // changes a digit): threads, a flag that cancels the run, a count of finished iterations.
     AnalysisMethod method = AnalysisMethod::Frequentist;
     BayesSettings bayes;
+    // The case's covariates, used by the Bayesian method only (none: the plain comparison).
+    CovariateData covariates;
     int bayesThreads = 1;
     const std::atomic<bool>* bayesCancel = nullptr;
     std::atomic<std::int64_t>* bayesProgress = nullptr;

@@ -65,6 +65,14 @@ constexpr ReportTexts kItalianReport = {
     " e ",
     ". Con gli altri dati invariati il calcolo riesce per valori di almeno ",
     ". Con gli altri dati invariati il calcolo riesce per valori fino a ",
+
+    " COVARIATE:",
+    ": media dei controlli = ",
+    ", DS = ",
+    ", paziente = ",
+    " Punteggi attesi nei controlli con le covariate del paziente: X = ",
+    " (DS condizionata = ",
+    " Punteggi z condizionati del paziente: X = ",
 };
 
 constexpr std::array<std::string_view, kInputSlots> kEnglishCaptions = {
@@ -130,6 +138,14 @@ constexpr ReportTexts kEnglishReport = {
     " and ",
     ". With the other inputs unchanged the computation works for values of at least ",
     ". With the other inputs unchanged the computation works for values up to ",
+
+    " COVARIATES:",
+    ": control mean = ",
+    ", SD = ",
+    ", patient = ",
+    " Expected scores of controls with the patient's covariates: X = ",
+    " (conditional SD = ",
+    " Patient's conditional z scores: X = ",
 };
 
 constexpr PowerTexts kItalianPower = {

@@ -69,6 +69,15 @@ struct ReportTexts {
     std::string_view rangeAnd;
     std::string_view rangeAtLeast;
     std::string_view rangeUpTo;
+
+    // The covariates' list in the Bayesian block (CovariateReportLines).
+    std::string_view covariateHeading;   // " COVARIATE:"
+    std::string_view covariateMean;      // after the name, the controls' mean follows
+    std::string_view covariateSd;        // the controls' SD follows
+    std::string_view covariatePatient;   // the patient's value follows
+    std::string_view covariateExpected;  // the expected score on X follows
+    std::string_view conditionalSd;      // " (DS condizionata = ", the SD and ")" follow
+    std::string_view conditionalZ;       // the conditional z on X follows
 };
 
 // The lines of a power question (PowerReportLines, PowerTestName).

@@ -70,7 +70,7 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
             control.cancel = request.bayesCancel;
             control.done = request.bayesProgress;
             try {
-                bayes = ComputeBayesianAnalysis(reading.Record, choice, CovariateData{},
+                bayes = ComputeBayesianAnalysis(reading.Record, choice, request.covariates,
                                                 request.bayes, control);
             } catch (const BayesianRefusal& refusal) {
                 host.ShowWarning(refusal.what());
@@ -94,7 +94,11 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
         lines.insert(lines.end(), block.begin(), block.end());
     }
     host.AppendResultLines(lines);
-    host.CaseComputed(ComputedCase{reading.Record, result, choice, CaseCaption(request)});
+    ComputedCase computed{reading.Record, result, choice, CaseCaption(request), std::nullopt};
+    if (bayes && bayes->CovariateCount > 0) {
+        computed.Expected = CovariateExpectation{bayes->PredictedX, bayes->PredictedY};
+    }
+    host.CaseComputed(computed);
 }
 
 }  // namespace peltaro

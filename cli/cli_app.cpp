@@ -94,8 +94,10 @@ deficit test on each task and the Bayesian discrepancy test (--prior), by
 reproducible Monte Carlo: the same --iterations and --seed give the same
 digits on every machine and for any --jobs. CSV input may add covariates
 j = 1 ... 5 in the columns meanCj, sdCj, patientCj, rXCj, rYCj and rCiCj
-(i < j); covariate j is absent from a row whose meanCj is empty or NA, and
-covariates are numbered without gaps. The report appends the Bayesian block;
+(i < j), and nameCj, the name the report gives it ("Cj" when absent or empty);
+covariate j is absent from a row whose meanCj is empty or NA, and covariates
+are numbered without gaps. The report appends the Bayesian block, which lists
+the covariates under "COVARIATE:" with the conditional expectations and z;
 csv and json add Method, Prior, Iterations, Seed, BayesX.* and BayesY.*
 (POneTailed, Percent, PercentLower, PercentUpper, Z, ZLower, ZUpper),
 BayesDiff.* (PTwoTailed, Percent, PercentLower, PercentUpper, Z, ZLower,

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
+
+#include "analysis/number_text.h"
 
 namespace peltaro::cli {
 
@@ -52,7 +55,7 @@ FieldValue ValueOf(const std::string& text, ValueForms forms)
 bool IsCovariateColumn(std::string_view name)
 {
     for (int j = 1; j <= kMaxCovariates; ++j) {
-        for (const char* stem : {"mean", "sd", "patient", "rX", "rY"}) {
+        for (const char* stem : {"name", "mean", "sd", "patient", "rX", "rY"}) {
             if (name == Name(stem, j)) {
                 return true;
             }
@@ -74,6 +77,7 @@ CovariateColumns::CovariateColumns(const std::map<std::string, std::size_t>& col
     };
     for (int j = 1; j <= kMaxCovariates; ++j) {
         Covariate& c = columns_[static_cast<std::size_t>(j - 1)];
+        c.name = find(Name("name", j));
         c.mean = find(Name("mean", j));
         c.sd = find(Name("sd", j));
         c.patient = find(Name("patient", j));
@@ -109,7 +113,8 @@ std::string CovariateColumns::Read(const std::vector<std::string>& fields, Value
             return "the column " + Name("mean", j) + " holds no number";
         }
         if (!mean.value) {
-            // Absent: none of its other values may be given.
+            // Absent: none of its other values may be given (a name alone, a label, is left
+            // unread).
             for (const auto& [name, column] : named) {
                 const FieldValue value = field(column);
                 if (value.value || !value.readable) {
@@ -141,7 +146,12 @@ std::string CovariateColumns::Read(const std::vector<std::string>& fields, Value
                 return named[v].first + " must lie between -1 and 1 (both excluded)";
             }
         }
-        data.Covariates.push_back({values[0], values[1], values[2]});
+        std::string name =
+            c.name && *c.name < fields.size() ? Trimmed(fields[*c.name]) : std::string();
+        if (name.empty()) {
+            name = DefaultCovariateName(j);
+        }
+        data.Covariates.push_back({values[0], values[1], values[2], std::move(name)});
         data.CorrX.push_back(values[3]);
         data.CorrY.push_back(values[4]);
         for (int i = 1; i < j; ++i) {

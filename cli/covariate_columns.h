@@ -1,7 +1,8 @@
-// The covariate columns of a CSV input, for the Bayesian method: per covariate j = 1 ... 5 the
-// control mean meanCj, SD sdCj, the patient's value patientCj, its correlations with the tasks
-// rXCj and rYCj, and with the earlier covariates rCiCj (i < j). Covariate j is absent from a row
-// whose meanCj is empty or NA; the covariates of a row are numbered without gaps.
+// The covariate columns of a CSV input, for the Bayesian method: per covariate j = 1 ... 5 its
+// name nameCj (optional; "Cj" when absent or empty), the control mean meanCj, SD sdCj, the
+// patient's value patientCj, its correlations with the tasks rXCj and rYCj, and with the earlier
+// covariates rCiCj (i < j). Covariate j is absent from a row whose meanCj is empty or NA; the
+// covariates of a row are numbered without gaps.
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@
 
 namespace peltaro::cli {
 
-// Whether `name` is one of the covariate columns (meanC1 ... rC4C5).
+// Whether `name` is one of the covariate columns (nameC1, meanC1 ... rC4C5).
 bool IsCovariateColumn(std::string_view name);
 
 class CovariateColumns {
@@ -32,7 +33,7 @@ public:
 private:
     using Column = std::optional<std::size_t>;
     struct Covariate {
-        Column mean, sd, patient, rX, rY;
+        Column name, mean, sd, patient, rX, rY;
         std::array<Column, kMaxCovariates> rEarlier;  // rCiCj for i < j
     };
     std::array<Covariate, kMaxCovariates> columns_;

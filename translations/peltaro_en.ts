@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="it_IT">
 <context>
+    <name>CaseChart</name>
+    <message>
+        <source>Atteso dalle covariate</source>
+        <translation>Expected from the covariates</translation>
+    </message>
+</context>
+<context>
     <name>ChartImageFile</name>
     <message>
         <source>impossibile disegnare l&apos;immagine</source>
@@ -315,6 +322,10 @@
         <source>Svuota la finestra dei risultati; «Annulla» o Ctrl+Z li rimette.</source>
         <translation>Empties the results window; “Undo” or Ctrl+Z puts the results back.</translation>
     </message>
+    <message>
+        <source>Covariate del caso (metodo bayesiano): il paziente è confrontato con i controlli di pari covariate.</source>
+        <translation>The case&apos;s covariates (Bayesian method): the patient is compared with controls of the same covariate values.</translation>
+    </message>
 </context>
 <context>
     <name>PageFrame</name>
@@ -602,6 +613,99 @@ Replace it?</translation>
     </message>
 </context>
 <context>
+    <name>peltaro::CovariateWindow</name>
+    <message>
+        <source>Covariate</source>
+        <translation>Covariates</translation>
+    </message>
+    <message>
+        <source>&amp;Numero di covariate:</source>
+        <translation>&amp;Number of covariates:</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Media dei controlli</source>
+        <translation>Controls&apos; mean</translation>
+    </message>
+    <message>
+        <source>DS dei controlli</source>
+        <translation>Controls&apos; SD</translation>
+    </message>
+    <message>
+        <source>Valore del paziente</source>
+        <translation>Patient&apos;s value</translation>
+    </message>
+    <message>
+        <source>Nome della covariata %1</source>
+        <translation>Name of covariate %1</translation>
+    </message>
+    <message>
+        <source>Correlazioni nel campione di controllo (triangolo inferiore; la diagonale vale 1):</source>
+        <translation>Correlations in the control sample (lower triangle; the diagonal is 1):</translation>
+    </message>
+    <message>
+        <source>La correlazione tra X e Y del foglio di lavoro.</source>
+        <translation>The correlation between X and Y of the worksheet.</translation>
+    </message>
+    <message>
+        <source>Avviso</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>%1: media dei controlli</source>
+        <translation>%1: controls&apos; mean</translation>
+    </message>
+    <message>
+        <source>%1: DS dei controlli</source>
+        <translation>%1: controls&apos; SD</translation>
+    </message>
+    <message>
+        <source>%1: valore del paziente</source>
+        <translation>%1: patient&apos;s value</translation>
+    </message>
+    <message>
+        <source>La correlazione r(%1, %2) deve essere compresa tra -1 e 1 (estremi esclusi).</source>
+        <translation>The correlation r(%1, %2) must lie between -1 and 1 (both excluded).</translation>
+    </message>
+    <message>
+        <source>La matrice delle correlazioni non è definita positiva: le correlazioni della riga di %1 non sono compatibili con quelle delle righe precedenti.</source>
+        <translation>The correlation matrix is not positive definite: the correlations in the row of %1 are not compatible with those of the rows above it.</translation>
+    </message>
+    <message>
+        <source>Da completare: %1.</source>
+        <translation>Still to be given: %1.</translation>
+    </message>
+    <message>
+        <source>Nessuna covariata: il paziente è confrontato con tutti i controlli.</source>
+        <translation>No covariates: the patient is compared with all the controls.</translation>
+    </message>
+    <message>
+        <source>I punteggi attesi richiedono i dati del campione di controllo nel foglio di lavoro:
+%1</source>
+        <translation>The expected scores need the control sample&apos;s data in the worksheet:
+%1</translation>
+    </message>
+    <message>
+        <source>Punteggi attesi nei controlli con le covariate del paziente: X = %1 (DS condizionata = %2), Y = %3 (DS condizionata = %4)</source>
+        <translation>Expected scores of controls with the patient&apos;s covariates: X = %1 (conditional SD = %2), Y = %3 (conditional SD = %4)</translation>
+    </message>
+    <message>
+        <source>Punteggi z condizionati del paziente: X = %1, Y = %2</source>
+        <translation>Patient&apos;s conditional z scores: X = %1, Y = %2</translation>
+    </message>
+</context>
+<context>
     <name>peltaro::ManualWindow</name>
     <message>
         <source>PELTARO_it: manuale</source>
@@ -665,6 +769,22 @@ Replace it?</translation>
     <message>
         <source>Inserire solo un numero intero.</source>
         <translation>Enter a whole number only.</translation>
+    </message>
+    <message>
+        <source>Co&amp;variate...</source>
+        <translation>Co&amp;variates...</translation>
+    </message>
+    <message>
+        <source>nessuna covariata</source>
+        <translation>no covariates</translation>
+    </message>
+    <message>
+        <source>1 covariata</source>
+        <translation>1 covariate</translation>
+    </message>
+    <message>
+        <source>%1 covariate</source>
+        <translation>%1 covariates</translation>
     </message>
 </context>
 <context>

@@ -111,7 +111,7 @@ void ExpectSameAnalysis(const BayesianAnalysis& a, const BayesianAnalysis& b)
 CovariateData TwoCovariates(double patientAge, double patientEducation)
 {
     CovariateData data;
-    data.Covariates = {{60, 8, patientAge}, {11, 3, patientEducation}};
+    data.Covariates = {{60, 8, patientAge, "C1"}, {11, 3, patientEducation, "C2"}};
     data.CorrX = {-0.4, 0.5};
     data.CorrY = {-0.3, 0.2};
     data.CorrBetween = {1, -0.25, -0.25, 1};
@@ -241,7 +241,7 @@ TEST(BayesianCovariates, NoCovariateIsExactlyTheCovariateFreeTest)
 TEST(BayesianCovariates, UncorrelatedCovariateOnlyCostsADegreeOfFreedom)
 {
     CovariateData uncorrelated;
-    uncorrelated.Covariates = {{40, 12, 40}};
+    uncorrelated.Covariates = {{40, 12, 40, "C1"}};
     uncorrelated.CorrX = {0};
     uncorrelated.CorrY = {0};
     uncorrelated.CorrBetween = {1};
@@ -281,7 +281,7 @@ TEST(BayesianCovariates, ConditionalModelMatchesTheRegressionFormulas)
 {
     const int n = 30;
     CovariateData one;
-    one.Covariates = {{60, 8, 76}};
+    one.Covariates = {{60, 8, 76, "C1"}};
     one.CorrX = {0.7};
     one.CorrY = {0.1};
     one.CorrBetween = {1};
@@ -387,7 +387,7 @@ TEST(BayesianRefusals, EdgeCases)
         int field;
     };
     CovariateData notPositive;
-    notPositive.Covariates = {{0, 1, 0}};
+    notPositive.Covariates = {{0, 1, 0, "C1"}};
     notPositive.CorrX = {0.9};
     notPositive.CorrY = {-0.9};
     notPositive.CorrBetween = {1};

@@ -181,7 +181,7 @@ TEST(PeltaroCliBayes, CovariateColumnsPerRow)
     const BayesianAnalysis none = Bayes(kTypicalRecord, TestChoice::RevisedStandardized, settings);
     EXPECT_EQ(rows[0]["BayesDiff"]["ZLower"].get<double>(), none.Discrepancy.ZLower);
     CovariateData two;
-    two.Covariates = {{60, 8, 71}, {11, 3, 8}};
+    two.Covariates = {{60, 8, 71, "C1"}, {11, 3, 8, "C2"}};
     two.CorrX = {-0.4, 0.5};
     two.CorrY = {-0.3, 0.2};
     two.CorrBetween = {1, -0.25, -0.25, 1};
@@ -207,6 +207,41 @@ TEST(PeltaroCliBayes, CovariateColumnsPerRow)
     const CliRun freq = RunTool({"--csv", "-", "--format", "json"}, csv);
     EXPECT_NE(freq.err.find("the CSV column 'meanC1' is not used"), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(freq.out)[1].count("BayesX"), 0U);
+}
+
+TEST(PeltaroCliBayes, CovariateNamesAndTheirBlockInTheReport)
+{
+    // nameCj names covariate j; empty or absent, it is "Cj". A name alone, without meanCj, is
+    // a label and no covariate.
+    const std::string csv =
+        "meanX,sdX,meanY,sdY,r,N,patientX,patientY,nameC1,meanC1,sdC1,patientC1,rXC1,rYC1,"
+        "nameC2,meanC2,sdC2,patientC2,rXC2,rYC2,rC1C2\n"
+        "100,15,98,12,0.6,20,80,95, Et\u00e0 ,60,8,71,-0.4,-0.3,,11.5,3,8,0.5,0.2,-0.25\n"
+        "100,15,98,12,0.6,20,80,95,Et\u00e0,,,,,,,,,,,,\n";
+    const CliRun run = RunTool({"--csv", "-", "--method", "bayes", "--iterations", "10000",
+                                "--seed", "5", "--decimal-separator", ","},
+                               csv);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    CovariateData two;
+    two.Covariates = {{60, 8, 71, "Et\u00e0"}, {11.5, 3, 8, "C2"}};
+    two.CorrX = {-0.4, 0.5};
+    two.CorrY = {-0.3, 0.2};
+    two.CorrBetween = {1, -0.25, -0.25, 1};
+    const BayesSettings settings = Settings(BayesPrior::Calibrated, 10'000, 5);
+    const BayesianAnalysis withTwo =
+        Bayes(kTypicalRecord, TestChoice::RevisedStandardized, settings, two);
+    const std::string block = Lines(CovariateReportLines(withTwo, ','));
+    EXPECT_NE(block.find("  Et\u00e0: media dei controlli = 60, DS = 8, paziente = 71\n"),
+              std::string::npos);
+    EXPECT_NE(block.find("  C2: media dei controlli = 11,5, DS = 3, paziente = 8\n"),
+              std::string::npos);
+    // The first case's report holds the core's block (once: the second case has none).
+    const std::size_t at = run.out.find(block);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" COVARIATE:", at + 1), std::string::npos);
+    // The same block as the Bayesian block of the analysis prints it, byte for byte.
+    EXPECT_NE(run.out.find(Lines(BayesianReportLines(withTwo, ','))), std::string::npos);
 }
 
 TEST(PeltaroCliBayes, OptionRefusals)

@@ -229,13 +229,17 @@ void AddWorksheetHelp(QWidget* worksheet)
     SetTip(worksheet, "cboPrior",
            QCoreApplication::translate(
                "Help", "Distribuzione a priori del test bayesiano della discrepanza."));
+    SetTip(worksheet, "cmdCovariates",
+           QCoreApplication::translate(
+               "Help", "Covariate del caso (metodo bayesiano): il paziente \u00e8 confrontato "
+                       "con i controlli di pari covariate."));
     SetTip(worksheet, "cmdInterrupt",
            QCoreApplication::translate("Help", "Ferma il calcolo bayesiano senza rapporto (Esc)."));
     for (const char* name : {"RadioButton1", "RadioButton2"}) {
         if (auto* control = worksheet->findChild<QWidget*>(QLatin1String(name)))
             LinkToManual(control, QStringLiteral("test"));
     }
-    for (const char* name : {"cboMethod", "txtIterations", "txtSeed", "cboPrior"}) {
+    for (const char* name : {"cboMethod", "txtIterations", "txtSeed", "cboPrior", "cmdCovariates"}) {
         if (auto* control = worksheet->findChild<QWidget*>(QLatin1String(name)))
             LinkToManual(control, QStringLiteral("bayesiano"));
     }

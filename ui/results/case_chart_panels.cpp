@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -30,6 +32,7 @@ struct Colours {
     QColor curve;
     QColor band;
     QColor patient;
+    QColor expected;
     QColor threshold;
     QColor classicalX;
     QColor classicalY;
@@ -43,6 +46,7 @@ Colours ColoursFor(ChartTheme theme)
     c.curve = dark ? QColor(220, 220, 220) : QColor(40, 40, 40);
     c.band = dark ? QColor(90, 160, 255, 120) : QColor(31, 119, 180, 110);
     c.patient = dark ? QColor(255, 110, 100) : QColor(200, 30, 30);
+    c.expected = dark ? QColor(120, 200, 255) : QColor(20, 90, 170);
     c.threshold = dark ? QColor(180, 180, 180) : QColor(110, 110, 110);
     c.classicalX = QColor(255, 160, 40, dark ? 110 : 90);
     c.classicalY = QColor(60, 190, 90, dark ? 110 : 90);
@@ -111,8 +115,13 @@ void AttachAxes(QChart* chart, const QString& xTitle, double x0, double x1, cons
     }
 }
 
+// The legend's name of the controls' expected score for the patient's covariate values.
+QString ExpectedName() { return QCoreApplication::translate("CaseChart", "Atteso dalle covariate"); }
+
+// `expectedZ`, when the case has covariates: the controls' expected score for the patient's
+// covariate values, in z units of the whole control sample.
 QChart* NewTaskChart(const CaseChartGeometry& g, const TaskPicture& task, const QString& taskName,
-                  ChartTheme theme)
+                     std::optional<double> expectedZ, ChartTheme theme)
 {
     const Colours colours = ColoursFor(theme);
     QChart* chart = NewChart(
@@ -143,6 +152,12 @@ QChart* NewTaskChart(const CaseChartGeometry& g, const TaskPicture& task, const 
                           QCoreApplication::translate("peltaro::CaseChartPanels", "Soglia deficit"),
                           dashed));
 
+    if (expectedZ) {
+        const double at = std::clamp(*expectedZ, -g.Extent, g.Extent);
+        chart->addSeries(Line({{at, 0}, {at, kDensityTop}}, ExpectedName(),
+                              QPen(colours.expected, 2, Qt::DotLine)));
+    }
+
     const double z = std::clamp(task.Z, -g.Extent, g.Extent);
     chart->addSeries(Line({{z, 0}, {z, kDensityTop}},
                           QCoreApplication::translate("peltaro::CaseChartPanels", "Paziente"),
@@ -169,7 +184,8 @@ QString VerdictText(DissociationVerdict verdict)
     return QCoreApplication::translate("peltaro::CaseChartPanels", "nessuna dissociazione");
 }
 
-QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict, ChartTheme theme)
+QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict,
+                      std::optional<ChartPoint> expected, ChartTheme theme)
 {
     const Colours colours = ColoursFor(theme);
     QChart* chart =
@@ -222,6 +238,19 @@ QChart* NewPlaneChart(const CaseChartGeometry& g, DissociationVerdict verdict, C
         Line(g.Ellipse.Outline,
              QCoreApplication::translate("peltaro::CaseChartPanels", "Controlli: ellisse al 95%"),
              QPen(colours.curve, 2)));
+
+    if (expected) {
+        auto* mark = new QScatterSeries;
+        mark->setName(QStringLiteral("%1: (%2; %3)")
+                          .arg(ExpectedName(), Number(expected->x), Number(expected->y)));
+        mark->append(std::clamp(expected->x, -g.Extent, g.Extent),
+                     std::clamp(expected->y, -g.Extent, g.Extent));
+        mark->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        mark->setMarkerSize(11);
+        mark->setColor(colours.expected);
+        mark->setBorderColor(colours.curve);
+        chart->addSeries(mark);
+    }
 
     auto* patient = new QScatterSeries;
     patient->setName(QCoreApplication::translate("peltaro::CaseChartPanels", "Paziente: (%1; %2)")
@@ -287,9 +316,23 @@ CaseChartPanels::CaseChartPanels(const ComputedCase& computed, ChartTheme theme,
     const CaseChartGeometry g =
         BuildCaseChartGeometry(computed.Record, computed.Result, computed.Choice);
 
-    viewX_ = View(NewTaskChart(g, g.X, QStringLiteral("X"), theme), "chartTaskX", this);
-    viewY_ = View(NewTaskChart(g, g.Y, QStringLiteral("Y"), theme), "chartTaskY", this);
-    viewPlane_ = View(NewPlaneChart(g, computed.Result.Verdict, theme), "chartPlane", this);
+    // With covariates, the controls' expected scores for the patient's covariate values, on the
+    // z scale of the whole control sample.
+    std::optional<ChartPoint> expected;
+    if (computed.Expected) {
+        const CaseRecord& r = computed.Record;
+        expected = ChartPoint{(computed.Expected->X - r.MeanX) / r.SdX,
+                              (computed.Expected->Y - r.MeanY) / r.SdY};
+    }
+    const auto along = [&expected](double ChartPoint::*axis) -> std::optional<double> {
+        return expected ? std::optional<double>((*expected).*axis) : std::nullopt;
+    };
+    viewX_ = View(NewTaskChart(g, g.X, QStringLiteral("X"), along(&ChartPoint::x), theme),
+                  "chartTaskX", this);
+    viewY_ = View(NewTaskChart(g, g.Y, QStringLiteral("Y"), along(&ChartPoint::y), theme),
+                  "chartTaskY", this);
+    viewPlane_ =
+        View(NewPlaneChart(g, computed.Result.Verdict, expected, theme), "chartPlane", this);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,8 @@
 // The picture of one computed case, in two panels: the two tasks side by side on the z scale
 // (control curve, patient's z, band of effect sizes of the 95% interval, deficit threshold) and
-// the X-Y plane (control ellipse, patient's point, regions of the dissociation criteria).
+// the X-Y plane (control ellipse, patient's point, regions of the dissociation criteria); for a
+// case with covariates also the controls' expected scores for the patient's covariate values
+// (a dotted line on each task, a square on the plane, each with its legend entry).
 // Used by the chart window and by the PDF export.
 #pragma once
 

@@ -36,6 +36,7 @@
 #include "ui/worksheet/background_run.h"
 #include "ui/worksheet/control_data_file.h"
 #include "ui/worksheet/control_samples.h"
+#include "ui/worksheet/covariate_window.h"
 #include "ui/worksheet/method_choice.h"
 #include "ui/worksheet/note_field.h"
 #include "ui/worksheet/score_plausibility.h"
@@ -166,6 +167,8 @@ void TfrmTemplate::BuildMethodChoice()
                 ShowFieldNotice(field, text.toStdString());
             });
     connect(methodChoice, &MethodChoice::interruptClicked, this, [this] { interruptRun_ = true; });
+    connect(methodChoice, &MethodChoice::covariatesClicked, this,
+            &TfrmTemplate::cmdCovariatesClick);
     methodChoice->LoadSettings();
 }
 
@@ -252,6 +255,7 @@ void TfrmTemplate::btnclearDataClick()
     for (int k = 1; k <= 8; ++k)
         kept.inputs[static_cast<std::size_t>(k - 1)] = Input(k)->text();
     kept.note = memoComments->toPlainText();
+    kept.covariates = covariates_;
     const ControlDataPlaces places = DataFilePlaces();
     kept.programFile = FileBytes(places.programFile);
     kept.userFile = FileBytes(places.userFile);
@@ -259,6 +263,7 @@ void TfrmTemplate::btnclearDataClick()
 
     ClearInputs();
     memoComments->clear();
+    SetCovariates(CovariateData{});
     RemoveControlDataFiles(DataFilePlaces());  // a file that cannot be deleted stays, silently
     grdData->clearContents();
     FocusAndSelect(1);
@@ -275,6 +280,7 @@ void TfrmTemplate::cmdUndoClearClick()
     for (int k = 1; k <= 8; ++k)
         Input(k)->setText(kept.inputs[static_cast<std::size_t>(k - 1)]);
     memoComments->setPlainText(kept.note);
+    SetCovariates(kept.covariates);
     RunCommand(this, platform_, [&] {
         const ControlDataPlaces places = DataFilePlaces();
         if (kept.programFile)
@@ -370,8 +376,29 @@ ComputeRequest TfrmTemplate::ReadRequest() const
         const MethodChoice::Reading reading = methodChoice->ReadSettings();
         if (reading.failed == nullptr)
             request.bayes = reading.settings;
+        request.covariates = covariates_;
     }
     return request;
+}
+
+void TfrmTemplate::SetCovariates(const CovariateData& covariates)
+{
+    covariates_ = covariates;
+    methodChoice->ShowCovariateCount(covariates_.Count());
+}
+
+void TfrmTemplate::cmdCovariatesClick()
+{
+    if (running_ || methodChoice->Method() != AnalysisMethod::Bayesian)
+        return;
+    std::array<std::string, kInputSlots> texts;
+    for (int k = 1; k <= 8; ++k)
+        texts[static_cast<std::size_t>(k - 1)] = Input(k)->text().toStdString();
+    auto* window = new CovariateWindow(platform_, decimalSeparator_, texts, covariates_, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::accepted, this,
+            [this, window] { SetCovariates(window->Covariates()); });
+    window->open();
 }
 
 // ---- The run's host ---------------------------------------------------------------------

@@ -77,6 +77,12 @@ public:
     // they are valid) the Bayesian settings.
     ComputeRequest ReadRequest() const;
 
+    // The case's covariates (none by default), carried into a Bayesian run; the frequentist
+    // method ignores them. "Cancella Dati" empties them with the inputs ("Annulla" gives them
+    // back).
+    const CovariateData& Covariates() const { return covariates_; }
+    void SetCovariates(const CovariateData& covariates);
+
     // Command handlers.
     void cmdComputeClick();
     void btnclearDataClick();
@@ -87,6 +93,9 @@ public:
     void DescripFldChange();
     // "Potenza...": the planning calculator, a window of its own beside the worksheet.
     void cmdPowerClick();
+    // "Covariate..." (Bayesian method only): the case's covariates in a window modal to the
+    // worksheet, which takes them on "OK".
+    void cmdCovariatesClick();
 
     // The menu "Campioni di controllo" of the saved control samples.
     ControlSamplesMenu* SamplesMenu() const { return samplesMenu; }
@@ -197,11 +206,13 @@ private:
     PowerWindow* power_ = nullptr;  // made on first use
     QPushButton* cmdSamples = nullptr;
     ControlSamplesMenu* samplesMenu = nullptr;
+    CovariateData covariates_;
 
     // What "Cancella Dati" took away, while it can be given back.
     struct ClearedData {
         std::array<QString, 8> inputs;
         QString note;
+        CovariateData covariates;
         std::optional<QByteArray> programFile;  // the bytes of each data file that existed
         std::optional<QByteArray> userFile;
     };

@@ -119,6 +119,12 @@ MethodChoice::MethodChoice(QWidget* parent) : QWidget(parent)
     lblSeed->setBuddy(txtSeed);
     lblPrior->setBuddy(cboPrior);
 
+    // The case's covariates, in a window of their own; the count under the button.
+    cmdCovariates = worksheet_layout::MakeButton(this, "cmdCovariates", QString());
+    cmdCovariates->setGeometry(0, 4 * pitch, Width, 28);
+    lblCovariateCount = ColumnLabel(this, "lblCovariateCount", 4 * pitch + 30);
+    connect(cmdCovariates, &QPushButton::clicked, this, &MethodChoice::covariatesClicked);
+
     barProgress = new QProgressBar(this);
     barProgress->setObjectName(QStringLiteral("barProgress"));
     barProgress->setGeometry(0, 4 * pitch, Width, 14);
@@ -204,6 +210,8 @@ void MethodChoice::RetranslateUi()
     cboPrior->setAccessibleName(tr("Distribuzione a priori"));
     barProgress->setAccessibleName(tr("Avanzamento del calcolo"));
     cmdInterrupt->setText(tr("Interrompi"));
+    cmdCovariates->setText(tr("Co&variate..."));
+    ShowCovariateCount(covariateCount_);
 }
 
 void MethodChoice::changeEvent(QEvent* event)
@@ -244,17 +252,27 @@ void MethodChoice::MethodChanged()
     for (QWidget* widget :
          {static_cast<QWidget*>(lblIterations), static_cast<QWidget*>(txtIterations),
           static_cast<QWidget*>(lblSeed), static_cast<QWidget*>(txtSeed),
-          static_cast<QWidget*>(lblPrior), static_cast<QWidget*>(cboPrior)})
+          static_cast<QWidget*>(lblPrior), static_cast<QWidget*>(cboPrior),
+          static_cast<QWidget*>(cmdCovariates), static_cast<QWidget*>(lblCovariateCount)})
         widget->setEnabled(bayesian);
     // With the frequentist method the Tab key passes the column by (Alt+O or a click reaches
     // the choice), so the worksheet's keyboard route stays that of the frequentist tests alone;
     // once the Bayesian method is chosen the Tab key visits the choice and its fields.
     cboMethod->setFocusPolicy(bayesian ? Qt::StrongFocus : Qt::ClickFocus);
+    emit methodChanged(Method());
+}
+
+void MethodChoice::ShowCovariateCount(int count)
+{
+    covariateCount_ = count;
+    lblCovariateCount->setText(count == 0   ? tr("nessuna covariata")
+                               : count == 1 ? tr("1 covariata")
+                                            : tr("%1 covariate").arg(count));
 }
 
 QList<QWidget*> MethodChoice::Fields() const
 {
-    return {cboMethod, txtIterations, txtSeed, cboPrior};
+    return {cboMethod, txtIterations, txtSeed, cboPrior, cmdCovariates};
 }
 
 bool MethodChoice::eventFilter(QObject* watched, QEvent* event)
@@ -294,6 +312,8 @@ void MethodChoice::EndRun()
     done_ = nullptr;
     barProgress->hide();
     cmdInterrupt->hide();
+    cmdCovariates->show();
+    lblCovariateCount->show();
 }
 
 void MethodChoice::ShowProgress()
@@ -301,6 +321,8 @@ void MethodChoice::ShowProgress()
     if (done_ == nullptr || totalIterations_ <= 0)
         return;
     if (++progressTicks_ >= ProgressDelayTicks && barProgress->isHidden()) {
+        cmdCovariates->hide();
+        lblCovariateCount->hide();
         barProgress->show();
         cmdInterrupt->show();
     }

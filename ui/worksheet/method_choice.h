@@ -1,8 +1,9 @@
 // The worksheet's choice of method, in the free column left of the input rows: "Metodo"
 // (Frequentista, the default, or Bayesiano) and, enabled only for the Bayesian method, the
-// Monte Carlo iterations, the seed and the prior of the discrepancy test. The choices are kept in
-// the user's settings (never in the control data file). During a Bayesian run the column also
-// shows the run's progress and the "Interrompi" button.
+// Monte Carlo iterations, the seed, the prior of the discrepancy test and "Covariate..." with the
+// count of the case's covariates. The choices are kept in the user's settings (never in the
+// control data file). During a Bayesian run the column shows the run's progress and the
+// "Interrompi" button in the place of "Covariate...".
 #pragma once
 
 #include <atomic>
@@ -54,6 +55,11 @@ public:
     void EndRun();
     QPushButton* InterruptButton() const { return cmdInterrupt; }
 
+    // "Covariate...", enabled with the Bayesian method, and the count of the case's covariates
+    // shown under it.
+    QPushButton* CovariateButton() const { return cmdCovariates; }
+    void ShowCovariateCount(int count);
+
     // The fields that take the keyboard, in the order of the Tab key.
     QList<QWidget*> Fields() const;
 
@@ -61,6 +67,9 @@ signals:
     // A key that the iteration or seed field does not take (not a digit or a space).
     void keyRefused(QLineEdit* field, const QString& message);
     void interruptClicked();
+    void covariatesClicked();
+    // The method chosen has changed (by the user or from the settings).
+    void methodChanged(AnalysisMethod method);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +92,9 @@ private:
     QComboBox* cboPrior = nullptr;
     QProgressBar* barProgress = nullptr;
     QPushButton* cmdInterrupt = nullptr;
+    QPushButton* cmdCovariates = nullptr;
+    QLabel* lblCovariateCount = nullptr;
+    int covariateCount_ = 0;  // the count shown under "Covariate..."
     QTimer* progressTimer_ = nullptr;
     std::int64_t totalIterations_ = 0;
     const std::atomic<std::int64_t>* done_ = nullptr;

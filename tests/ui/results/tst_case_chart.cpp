@@ -6,7 +6,10 @@
 #include <QChart>
 #include <QDir>
 #include <QFile>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -168,6 +171,61 @@ private slots:
                                         lines, false));
         QCOMPARE(patientPoint(), QPointF(-1, -38.0 / 12));
         QVERIFY(chartWindow->Panels()->isVisible());
+    }
+
+    // With covariates the controls' expected scores for the patient are marked on each task (a
+    // line) and on the plane (a point), each with its legend entry; without, nothing is.
+    void caseWithCovariatesShowsTheExpectedScores()
+    {
+        QStringList lines;
+        ComputedCase computed =
+            MakeCase({80, 95, "Paziente A"}, TestChoice::RevisedStandardized, lines, true);
+        const auto named = [](QChart* chart) {
+            QList<QAbstractSeries*> found;
+            for (QAbstractSeries* s : chart->series()) {
+                if (s->name().startsWith(QStringLiteral("Atteso dalle covariate")))
+                    found << s;
+            }
+            return found;
+        };
+        {
+            CaseChartPanels plain(computed, ChartTheme::Light);
+            QVERIFY(named(plain.TaskChartX()).isEmpty());
+            QVERIFY(named(plain.TaskChartY()).isEmpty());
+            QVERIFY(named(plain.PlaneChart()).isEmpty());
+        }
+        computed.Expected = CovariateExpectation{91, 101};
+        CaseChartPanels panels(computed, ChartTheme::Light);
+        const double zx = (91.0 - 100) / 15;
+        const double zy = (101.0 - 98) / 12;
+        for (const auto& [chart, z] : {std::pair{panels.TaskChartX(), zx},
+                                       std::pair{panels.TaskChartY(), zy}}) {
+            const QList<QAbstractSeries*> found = named(chart);
+            QCOMPARE(found.size(), 1);
+            auto* line = qobject_cast<QLineSeries*>(found.first());
+            QVERIFY(line && line->count() == 2);
+            QCOMPARE(line->at(0).x(), z);
+            QCOMPARE(line->at(1).x(), z);
+            QCOMPARE(line->pen().style(), Qt::DotLine);
+            const QList<QLegendMarker*> markers = chart->legend()->markers(line);
+            QVERIFY(markers.size() == 1 && markers.first()->label() == line->name());
+        }
+        const QList<QAbstractSeries*> found = named(panels.PlaneChart());
+        QCOMPARE(found.size(), 1);
+        auto* point = qobject_cast<QScatterSeries*>(found.first());
+        QVERIFY(point && point->count() == 1);
+        QCOMPARE(point->at(0), QPointF(zx, zy));
+        QCOMPARE(point->name(), QStringLiteral("Atteso dalle covariate: (%1; %2)")
+                                    .arg(QLocale().toString(zx, 'f', 2),
+                                         QLocale().toString(zy, 'f', 2)));
+        // The patient is still the patient.
+        QStringList names;
+        for (QAbstractSeries* s : panels.PlaneChart()->series())
+            names << s->name();
+        QVERIFY2(names.contains(QStringLiteral("Paziente: (%1; %2)")
+                                    .arg(QLocale().toString(-20.0 / 15, 'f', 2),
+                                         QLocale().toString(-3.0 / 12, 'f', 2))),
+                 qPrintable(names.join('|')));
     }
 
     void chartFollowsADarkTheme()

@@ -143,8 +143,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&worksheet));
         QCOMPARE(worksheet.size(), QSize(qRound(792 * 21 / 13.0), qRound(573 * 21 / 13.0)));
         // 24 of the inputs' rows, buttons and choice of test, "Potenza...", the "?" menu's
-        // button, "Campioni di controllo", and 6 of the method's column.
-        CheckCaptionsFit(worksheet, desktopPixels, 33);
+        // button, "Campioni di controllo", and 8 of the method's column ("Covariate..." and its
+        // count among them).
+        CheckCaptionsFit(worksheet, desktopPixels, 35);
 
         // The note field grows over its neighbours by the same factor.
         auto* note = worksheet.findChild<QPlainTextEdit*>(QStringLiteral("memoComments"));

@@ -99,12 +99,12 @@ void TestWorksheetBayesian::choiceOpensFrequentistWithBayesianFieldsDisabled()
     QVERIFY(m.iterations->isEnabled() && m.seed->isEnabled() && m.prior->isEnabled());
     f.Input(8)->setFocus();
     QStringList visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(visited, QStringList({"RadioButton1", "cboMethod", "txtIterations", "txtSeed",
-                                   "cboPrior", "memoComments"}));
+                                   "cboPrior", "cmdCovariates", "memoComments"}));
 }
 
 void TestWorksheetBayesian::bayesianRunAppendsTheCoresReport_data()
