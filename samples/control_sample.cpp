@@ -559,7 +559,11 @@ CovariateData SampleCovariateData(const ControlSample& sample,
     for (std::size_t j = 0; j < k; ++j) {
         const SampleCovariate& covariate = sample.Covariates[j];
         const double patient = j < patientValues.size() ? patientValues[j] : 0.0;
-        data.Covariates.push_back(Covariate{number(covariate.Mean), number(covariate.Sd), patient});
+        const std::string name = covariate.Name.empty()
+                                     ? DefaultCovariateName(static_cast<int>(j) + 1)
+                                     : covariate.Name;
+        data.Covariates.push_back(
+            Covariate{number(covariate.Mean), number(covariate.Sd), patient, name});
         data.CorrX.push_back(number(covariate.CorrX));
         data.CorrY.push_back(number(covariate.CorrY));
         data.CorrBetween[j * k + j] = 1.0;

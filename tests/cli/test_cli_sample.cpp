@@ -127,9 +127,10 @@ TEST_F(SampleFiles, TheSamplesCovariatesServeTheBayesianMethod)
     const std::vector<std::string> bayes = {"--method", "bayes", "--iterations", "10000"};
     const std::string typed =
         File("digitati.csv",
-             "meanX,sdX,meanY,sdY,r,N,patientX,patientY,meanC1,sdC1,patientC1,rXC1,rYC1,"
-             "meanC2,sdC2,patientC2,rXC2,rYC2,rC1C2\n"
-             "100,15,98,12,0.6,20,80,95,45,12,50,0.3,0.2,13,3.5,8,0.4,0.25,-0.1\n");
+             "meanX,sdX,meanY,sdY,r,N,patientX,patientY,nameC1,meanC1,sdC1,patientC1,rXC1,rYC1,"
+             "nameC2,meanC2,sdC2,patientC2,rXC2,rYC2,rC1C2\n"
+             "100,15,98,12,0.6,20,80,95,Et\u00e0,45,12,50,0.3,0.2,Scolarit\u00e0,13,3.5,8,0.4,0.25,"
+             "-0.1\n");
     const std::string patients = File("pazienti.csv",
                                       "patientX,patientY,patientC1,patientC2\n80,95,50,8\n");
     for (const char* format : {"report", "csv"}) {
