@@ -90,7 +90,7 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
     const bool resultsTextEmpty = host.ResultsLineCount() == 0;
     std::vector<std::string> lines = BuildReportLines(request, result, resultsTextEmpty);
     if (bayes) {
-        const std::vector<std::string> block = BayesianReportLines(*bayes, request.decimalSeparator);
+        const std::vector<std::string> block = BayesianReportLines(*bayes, request.decimalSeparator, request.language);
         lines.insert(lines.end(), block.begin(), block.end());
     }
     host.AppendResultLines(lines);

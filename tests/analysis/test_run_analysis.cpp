@@ -147,6 +147,33 @@ TEST(RunAnalysis, BayesianMethodAppendsItsBlockAfterTodaysLines)
     EXPECT_EQ(host.events, events);
 }
 
+// Under English the whole appended report is English: the frequentist lines and the Bayesian
+// block after them (the block once stayed Italian because the run did not pass the language on).
+TEST(RunAnalysis, BayesianBlockFollowsTheReportLanguage)
+{
+    ComputeRequest request = BayesianRequest(kRunTypicalTexts);
+    request.language = ReportLanguage::English;
+    FakeRunHost host;
+    RunAnalysis(request, host);
+    montecarlo::RunControl control;
+    BayesSettings settings;
+    settings.Iterations = 10'000;
+    settings.Seed = 3;
+    const std::vector<std::string> block = BayesianReportLines(
+        ComputeBayesianAnalysis({100, 15, 98, 12, 0.6, 20, 80, 95},
+                                TestChoice::RevisedStandardized, {}, settings, control),
+        '.', ReportLanguage::English);
+    ASSERT_GE(host.results.size(), block.size());
+    const std::vector<std::string> tail(host.results.end() - static_cast<std::ptrdiff_t>(block.size()),
+                                        host.results.end());
+    EXPECT_EQ(tail, block);
+    EXPECT_NE(block, BayesianReportLines(
+                         ComputeBayesianAnalysis({100, 15, 98, 12, 0.6, 20, 80, 95},
+                                                 TestChoice::RevisedStandardized, {}, settings,
+                                                 control),
+                         '.'));
+}
+
 TEST(RunAnalysis, BayesianRefusalWarnsAndAppendsNothing)
 {
     FakeRunHost host;
