@@ -187,6 +187,20 @@ ControlSample TfrmTemplate::SampleOfInputs() const
     ControlSample sample;
     for (std::size_t c = 0; c < kSampleControls; ++c)
         sample.Controls[c] = Input(static_cast<int>(c) + 1)->text().toStdString();
+    // The covariates' control statistics (the patient's values belong to the case).
+    const std::size_t k = covariates_.Covariates.size();
+    for (std::size_t j = 0; j < k; ++j) {
+        const Covariate& covariate = covariates_.Covariates[j];
+        SampleCovariate saved{covariate.Name,
+                              SampleValueText(covariate.Mean),
+                              SampleValueText(covariate.Sd),
+                              SampleValueText(covariates_.CorrX[j]),
+                              SampleValueText(covariates_.CorrY[j]),
+                              {}};
+        for (std::size_t i = 0; i < j; ++i)
+            saved.CorrEarlier.push_back(SampleValueText(covariates_.CorrBetween[i * k + j]));
+        sample.Covariates.push_back(std::move(saved));
+    }
     return sample;
 }
 
@@ -195,6 +209,12 @@ void TfrmTemplate::FillFromSample(const ControlSample& sample)
     EndUndoOffer();  // the inputs that "Annulla" would give back are gone
     for (std::size_t c = 0; c < kSampleControls; ++c)
         Input(static_cast<int>(c) + 1)->setText(QString::fromStdString(sample.Controls[c]));
+    // The sample's covariates replace the worksheet's; the patient's values on them stay, by
+    // position (0 for a covariate the worksheet had not).
+    std::vector<double> patient;
+    for (const Covariate& covariate : covariates_.Covariates)
+        patient.push_back(covariate.Patient);
+    SetCovariates(SampleCovariateData(sample, patient));
     CheckScorePlausibility();
     // Ready for the patient's scores, as after a start with saved controls.
     FocusAndSelect(SavedInputCount + 1);

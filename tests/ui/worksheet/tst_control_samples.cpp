@@ -37,6 +37,7 @@ private slots:
     void refusesADamagedImportWithItsNameAndLine();
     void showsDamagedFilesOfTheFolderAsSuch();
     void aReadOnlyDataFolderIsToldWithoutACrash();
+    void keepsTheWorksheetsCovariates();
 
 private:
     // The entry of `menu` whose text (mnemonic marks aside) is `text`.
@@ -393,6 +394,33 @@ void TestControlSamples::aReadOnlyDataFolderIsToldWithoutACrash()
     QVERIFY(QDir(SampleFolder()).isEmpty());
     // The worksheet goes on working.
     QCOMPARE(f.Input(1)->text(), QStringLiteral("100"));
+}
+
+void TestControlSamples::keepsTheWorksheetsCovariates()
+{
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
+    CovariateData covariates;
+    covariates.Covariates = {Covariate{45, 12, 50, "Et\u00e0, anni"}, Covariate{13.5, 3.25, 8, "C2"}};
+    covariates.CorrX = {0.3, 0.4};
+    covariates.CorrY = {0.2, 0.25};
+    covariates.CorrBetween = {1, -0.1, -0.1, 1};
+    f.window->SetCovariates(covariates);
+    SaveAs(QStringLiteral("Con covariate"));
+    QVERIFY(f.platform.warnings.isEmpty());
+    const auto saved = Menu()->Store().Find("Con covariate");
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->sample.Covariates.size(), std::size_t(2));
+    QCOMPARE(saved->sample.Covariates[0].Name, std::string("Et\u00e0, anni"));
+
+    f.window->SetCovariates(CovariateData{});
+    Menu()->Refresh();
+    QVERIFY(Trigger(Menu(), QStringLiteral("Con covariate")));
+    // The control statistics come back exactly; the patient's values were not in the sample.
+    CovariateData expected = covariates;
+    expected.Covariates[0].Patient = 0;
+    expected.Covariates[1].Patient = 0;
+    QVERIFY(f.window->Covariates() == expected);
 }
 
 QTEST_MAIN(TestControlSamples)
