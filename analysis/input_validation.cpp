@@ -128,26 +128,9 @@ bool CheckSampleSize(const std::string& caption, double value, char decimalSepar
     return false;
 }
 
-namespace {
-
-// Keeps the first refusal text of a validation step instead of showing it.
-class RefusalCollector final : public UserFeedback {
-public:
-    std::string text;
-    void ShowWarning(const std::string& message) override
-    {
-        if (text.empty()) {
-            text = message;
-        }
-    }
-    void Beep() override {}
-};
-
-}  // namespace
-
 CaseReading ReadCaseRecord(const ComputeRequest& request)
 {
-    RefusalCollector feedback;
+    FirstWarningKeeper feedback;
     CaseReading reading;
     CaseRecord& record = reading.Record;
     const char separator = request.decimalSeparator;

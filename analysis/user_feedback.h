@@ -14,4 +14,18 @@ public:
     virtual void Beep() = 0;
 };
 
+// Keeps the first warning of a check instead of showing it, and no beep: for callers that
+// validate quietly and report the reason their own way.
+class FirstWarningKeeper final : public UserFeedback {
+public:
+    std::string text;
+    void ShowWarning(const std::string& message) override
+    {
+        if (text.empty()) {
+            text = message;
+        }
+    }
+    void Beep() override {}
+};
+
 }  // namespace peltaro

@@ -17,19 +17,6 @@ namespace {
 constexpr std::string_view kNameColumn = "name";
 constexpr std::string_view kDescriptionColumn = "description";
 
-// Keeps the first warning of a check instead of showing it.
-class FirstWarning final : public UserFeedback {
-public:
-    std::string text;
-    void ShowWarning(const std::string& message) override
-    {
-        if (text.empty()) {
-            text = message;
-        }
-    }
-    void Beep() override {}
-};
-
 // The worksheet's messages break lines with '\r'; a fault's text is one line.
 std::string OneLine(const std::string& text)
 {
@@ -75,7 +62,7 @@ std::string CovariateLabel(const SampleCovariate& covariate, std::size_t j)
 std::optional<double> CovariateValue(const std::string& text, const std::string& caption,
                                      std::string& refusal)
 {
-    FirstWarning warning;
+    FirstWarningKeeper warning;
     try {
         const ParsedInput parsed = ParseInputValue(text, caption, warning);
         if (!parsed.ParseFailed) {
@@ -279,7 +266,7 @@ std::optional<SampleFault> CheckSampleValues(const ControlSample& sample, char d
         if (!sd) {
             return SampleFault{refusal};
         }
-        FirstWarning range;
+        FirstWarningKeeper range;
         if (!CheckStandardDeviation("Deviazione standard della covariata " + label + ":", *sd,
                                     decimalSeparator, range)) {
             return SampleFault{OneLine(range.text)};
@@ -291,7 +278,7 @@ std::optional<SampleFault> CheckSampleValues(const ControlSample& sample, char d
             if (!r) {
                 return std::nullopt;
             }
-            FirstWarning bound;
+            FirstWarningKeeper bound;
             if (!CheckCorrelation(caption, *r, decimalSeparator, bound)) {
                 refusal = OneLine(bound.text);
                 return std::nullopt;
@@ -552,7 +539,7 @@ CovariateData SampleCovariateData(const ControlSample& sample,
         if (error == std::errc{} && ptr == end) {
             return value;
         }
-        FirstWarning ignored;
+        FirstWarningKeeper ignored;
         return ParseInputValue(text, "", ignored).Value;
     };
     data.CorrBetween.assign(k * k, 0.0);

@@ -125,20 +125,26 @@ ComputeRequest BayesianRequest(std::vector<std::string> texts)
     return request;
 }
 
+// The Bayesian block of the typical case as BayesianRequest computes it, in `language`.
+std::vector<std::string> TypicalBayesianBlock(ReportLanguage language)
+{
+    montecarlo::RunControl control;
+    BayesSettings settings;
+    settings.Iterations = 10'000;
+    settings.Seed = 3;
+    return BayesianReportLines(ComputeBayesianAnalysis({100, 15, 98, 12, 0.6, 20, 80, 95},
+                                                       TestChoice::RevisedStandardized, {},
+                                                       settings, control),
+                               '.', language);
+}
+
 TEST(RunAnalysis, BayesianMethodAppendsItsBlockAfterTodaysLines)
 {
     FakeRunHost frequentist;
     RunAnalysis(MakeRequest(kRunTypicalTexts), frequentist);
     FakeRunHost host;
     RunAnalysis(BayesianRequest(kRunTypicalTexts), host);
-    montecarlo::RunControl control;
-    BayesSettings settings;
-    settings.Iterations = 10'000;
-    settings.Seed = 3;
-    const std::vector<std::string> block = BayesianReportLines(
-        ComputeBayesianAnalysis({100, 15, 98, 12, 0.6, 20, 80, 95},
-                                TestChoice::RevisedStandardized, {}, settings, control),
-        '.');
+    const std::vector<std::string> block = TypicalBayesianBlock(ReportLanguage::Italian);
     std::vector<std::string> expected = frequentist.results;
     expected.insert(expected.end(), block.begin(), block.end());
     EXPECT_EQ(host.results, expected);
@@ -155,23 +161,12 @@ TEST(RunAnalysis, BayesianBlockFollowsTheReportLanguage)
     request.language = ReportLanguage::English;
     FakeRunHost host;
     RunAnalysis(request, host);
-    montecarlo::RunControl control;
-    BayesSettings settings;
-    settings.Iterations = 10'000;
-    settings.Seed = 3;
-    const std::vector<std::string> block = BayesianReportLines(
-        ComputeBayesianAnalysis({100, 15, 98, 12, 0.6, 20, 80, 95},
-                                TestChoice::RevisedStandardized, {}, settings, control),
-        '.', ReportLanguage::English);
+    const std::vector<std::string> block = TypicalBayesianBlock(ReportLanguage::English);
     ASSERT_GE(host.results.size(), block.size());
     const std::vector<std::string> tail(host.results.end() - static_cast<std::ptrdiff_t>(block.size()),
                                         host.results.end());
     EXPECT_EQ(tail, block);
-    EXPECT_NE(block, BayesianReportLines(
-                         ComputeBayesianAnalysis({100, 15, 98, 12, 0.6, 20, 80, 95},
-                                                 TestChoice::RevisedStandardized, {}, settings,
-                                                 control),
-                         '.'));
+    EXPECT_NE(block, TypicalBayesianBlock(ReportLanguage::Italian));
 }
 
 TEST(RunAnalysis, BayesianRefusalWarnsAndAppendsNothing)
