@@ -36,6 +36,7 @@
 #include "analysis/run_analysis.h"
 #include "analysis/user_feedback.h"
 #include "montecarlo/blocks.h"
+#include "ui/comma_rule.h"
 #include "ui/core_texts.h"
 #include "ui/interface_language.h"
 #include "ui/platform.h"
@@ -243,18 +244,8 @@ void PowerWindow::BuildControls()
     // The numbers follow the worksheet's rule: the comma that Italian users type becomes the
     // point that the input grammar reads, whether typed, pasted or dropped.
     for (QLineEdit* edit :
-         {txtDelta, txtDeltaY, txtCorrelation, txtSdX, txtSdY, txtControls, txtTarget, txtAlpha}) {
-        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-            if (!text.contains(QLatin1Char(',')))
-                return;
-            const int cursor = edit->cursorPosition();
-            QString converted = text;
-            converted.replace(QLatin1Char(','), QLatin1Char('.'));
-            edit->setSelection(0, int(text.size()));  // one undo step
-            edit->insert(converted);
-            edit->setCursorPosition(cursor);
-        });
-    }
+         {txtDelta, txtDeltaY, txtCorrelation, txtSdX, txtSdY, txtControls, txtTarget, txtAlpha})
+        FollowCommaRule(edit);
 
     chartPower = new QChartView(new QChart, this);
     chartPower->setObjectName(QStringLiteral("chartPower"));

@@ -4,9 +4,7 @@
 #include <functional>
 
 #include <QThread>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +24,7 @@
 #include "analysis/program_texts.h"
 #include "analysis/run_analysis.h"
 #include "montecarlo/blocks.h"
+#include "ui/comma_rule.h"
 #include "ui/core_texts.h"
 #include "ui/desktop_font.h"
 #include "ui/error_texts.h"
@@ -630,9 +629,7 @@ bool TfrmTemplate::txtInputKeyPress(int k, QKeyEvent* event)
     // back whole. (Pastes that come without the keys, by the mouse or a drop, are converted
     // after the edit.)
     if (event->matches(QKeySequence::Paste) && !Input(k)->isReadOnly()) {
-        QString pasted = QGuiApplication::clipboard()->text();
-        pasted.replace(QLatin1Char(','), QLatin1Char('.'));
-        Input(k)->insert(pasted);
+        PasteWithPoints(Input(k));
         return true;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -676,17 +673,7 @@ void TfrmTemplate::txtInputKeyUp(int k)
 void TfrmTemplate::txtInputEdited(int k)
 {
     HideScoreNotice();  // judged again when the user leaves the input
-    QLineEdit* edit = Input(k);
-    const QString text = edit->text();
-    if (!text.contains(QLatin1Char(',')))
-        return;
-    QString converted = text;
-    converted.replace(QLatin1Char(','), QLatin1Char('.'));
-    // Replaced through a selection, so that Ctrl+Z takes the paste back as one step.
-    const int cursor = edit->cursorPosition();
-    edit->setSelection(0, int(text.size()));
-    edit->insert(converted);
-    edit->setCursorPosition(cursor);
+    ConvertCommas(Input(k));
 }
 
 void TfrmTemplate::ShowInputNotice(int k, const std::string& text, bool untilEdited)

@@ -7,9 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include <QClipboard>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +21,7 @@
 #include "analysis/input_validation.h"
 #include "analysis/number_text.h"
 #include "analysis/user_feedback.h"
+#include "ui/comma_rule.h"
 #include "ui/platform.h"
 
 namespace peltaro {
@@ -182,16 +181,7 @@ void CovariateWindow::BuildControls()
     for (QLineEdit* edit : numbers) {
         connect(edit, &QLineEdit::textChanged, this, &CovariateWindow::Evaluate);
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-            if (!text.contains(QLatin1Char(',')))
-                return;
-            const int cursor = edit->cursorPosition();
-            QString converted = text;
-            converted.replace(QLatin1Char(','), QLatin1Char('.'));
-            edit->setSelection(0, int(text.size()));  // one undo step
-            edit->insert(converted);
-            edit->setCursorPosition(cursor);
-        });
+        FollowCommaRule(edit);
     }
 
     lblStatus = new QLabel(this);
@@ -554,9 +544,7 @@ bool CovariateWindow::eventFilter(QObject* watched, QEvent* event)
     const QString text = key->text();
     // Pasted text meets the comma rule, as one edit.
     if (key->matches(QKeySequence::Paste)) {
-        QString pasted = QGuiApplication::clipboard()->text();
-        pasted.replace(QLatin1Char(','), QLatin1Char('.'));
-        edit->insert(pasted);
+        PasteWithPoints(edit);
         return true;
     }
     if (text.isEmpty() || key->key() == Qt::Key_Delete)
