@@ -28,38 +28,29 @@ constexpr std::int64_t kMaxDrawsPerIteration = 50;
 // Draws of one block counted locally and added to the run's total this often.
 constexpr std::int64_t kDrawFlush = 1024;
 
-std::string Whole(long long value)
-{
-    return std::to_string(value);
-}
+using Subject = BayesianRefusal::Reason::Subject;
 
-void RequireSampleSize(std::int32_t sampleSize, int needed, const std::string& what)
+void RequireSampleSize(std::int32_t sampleSize, int needed, Subject needs, int k)
 {
     if (sampleSize < needed) {
-        throw BayesianRefusal(what + " richiede un campione di controllo di almeno " +
-                                  Whole(needed) + " soggetti.",
-                              6);
+        throw BayesianRefusal::SampleTooSmall(needs, k, needed);
     }
 }
 
 // The deficit test needs nu = N - k - 1 >= 2.
 void RequireDeficitSample(std::int32_t sampleSize, int k)
 {
-    RequireSampleSize(sampleSize, k + 3,
-                      k == 0 ? std::string("Il test bayesiano per il deficit")
-                             : "Il test bayesiano per il deficit con " + Whole(k) + " covariate");
+    RequireSampleSize(sampleSize, k + 3, Subject::DeficitTest, k);
 }
 
 // The discrepancy test needs nu - 1 >= 1 for its Bartlett decomposition: N >= k + 4 with the
 // calibrated prior (nu = N - k - 2), N >= k + 2 with the standard one (nu = N - k).
 void RequireDiscrepancySample(std::int32_t sampleSize, int k, BayesPrior prior)
 {
-    const std::string withCovariates = k == 0 ? "" : " con " + Whole(k) + " covariate";
     if (prior == BayesPrior::Calibrated) {
-        RequireSampleSize(sampleSize, k + 4,
-                          "La distribuzione a priori calibrata" + withCovariates);
+        RequireSampleSize(sampleSize, k + 4, Subject::CalibratedPrior, k);
     } else {
-        RequireSampleSize(sampleSize, k + 2, "La distribuzione a priori standard" + withCovariates);
+        RequireSampleSize(sampleSize, k + 2, Subject::StandardPrior, k);
     }
 }
 
@@ -75,8 +66,8 @@ void CheckBayesSettings(const BayesSettings& settings)
 {
     if (settings.Iterations < montecarlo::kMinIterations ||
         settings.Iterations > montecarlo::kMaxIterations) {
-        throw BayesianRefusal("Il numero di iterazioni deve essere compreso tra 10000 e "
-                              "10000000.");
+        throw BayesianRefusal::IterationsOutOfRange(montecarlo::kMinIterations,
+                                                    montecarlo::kMaxIterations);
     }
 }
 
@@ -169,8 +160,7 @@ BayesDiscrepancyResult DiscrepancyRun(double patientX, double patientY,
     const double c21 = psi[1] / c11;
     const double c22Squared = psi[2] - c21 * c21;
     if (!(c22Squared > 0)) {
-        throw BayesianRefusal("La matrice di scala della distribuzione a priori non è definita "
-                              "positiva.");
+        throw BayesianRefusal::NotPositiveDefinite(BayesianRefusal::Reason::Matrix::PriorScale);
     }
     const double c22 = std::sqrt(c22Squared);
 
@@ -202,12 +192,7 @@ BayesDiscrepancyResult DiscrepancyRun(double patientX, double patientY,
     std::array<montecarlo::BlockSums, montecarlo::kBlockCount> sumsQ{};
     std::array<BlockDraws, montecarlo::kBlockCount> blockDraws{};
     std::atomic<std::int64_t> flushedDraws{0};
-    const auto tooManyDraws = [] {
-        return BayesianRefusal(
-            "La distribuzione a priori calibrata ha richiesto più di 50 estrazioni per "
-            "iterazione: la correlazione tra i compiti è troppo vicina a 1 (usare la "
-            "distribuzione a priori standard).");
-    };
+    const auto tooManyDraws = [] { return BayesianRefusal::TooManyDraws(kMaxDrawsPerIteration); };
     montecarlo::RunBlocks(m, settings.Seed, control, [&](BlockVariates& variates, int block,
                                                          std::int64_t i) {
         double s11 = 0;
@@ -319,12 +304,12 @@ BayesianAnalysis ComputeBayesianAnalysis(const CaseRecord& record, TestChoice ch
     CheckBayesSettings(settings);
     const int k = covariates.Count();
     if (k > kMaxCovariates) {
-        throw BayesianRefusal("Al massimo 5 covariate.");
+        throw BayesianRefusal::TooManyCovariates(kMaxCovariates);
     }
     const auto size = static_cast<std::size_t>(k);
     if (covariates.CorrX.size() != size || covariates.CorrY.size() != size ||
         covariates.CorrBetween.size() != size * size) {
-        throw BayesianRefusal("Le correlazioni delle covariate sono incomplete.");
+        throw BayesianRefusal::IncompleteCorrelations();
     }
     const std::int32_t sampleSize = record.SampleSize;
     // Every refusal before any draw.

@@ -62,11 +62,6 @@ void ForwardSolve(const Matrix& l, std::vector<double>& b)
     }
 }
 
-std::string NotPositiveDefinite(const std::string& matrix)
-{
-    return "La matrice " + matrix + " non è definita positiva.";
-}
-
 }  // namespace
 
 double ChiSquare999(int k)
@@ -117,7 +112,8 @@ void CheckCorrelationMatrix(double corrXY, const CovariateData& covariates)
 {
     if (FindCorrelationMatrixProblem(corrXY, covariates).What !=
         CorrelationMatrixProblem::Kind::None) {
-        throw BayesianRefusal(NotPositiveDefinite("di correlazione dei compiti e delle covariate"));
+        throw BayesianRefusal::NotPositiveDefinite(
+            BayesianRefusal::Reason::Matrix::TaskAndCovariateCorrelations);
     }
 }
 
@@ -133,8 +129,7 @@ ConditionalModel ConditionOnCovariates(std::span<const TaskStatistics> tasks, do
     model.SampleSize = sampleSize;
     for (const Covariate& covariate : covariates.Covariates) {
         if (!covariate.Patient) {
-            throw BayesianRefusal("Manca il valore del paziente sulla covariata \u00ab" +
-                                  covariate.Name + "\u00bb.");
+            throw BayesianRefusal::MissingPatientValue(covariate.Name);
         }
     }
 
@@ -154,7 +149,8 @@ ConditionalModel ConditionOnCovariates(std::span<const TaskStatistics> tasks, do
             }
         }
         if (!CholeskyInPlace(scc)) {
-            throw BayesianRefusal(NotPositiveDefinite("di covarianza delle covariate"));
+            throw BayesianRefusal::NotPositiveDefinite(
+                BayesianRefusal::Reason::Matrix::CovariateCovariance);
         }
         // w = L^-1 (c - c_bar): its squared length is (c - c_bar)' S_CC^-1 (c - c_bar), and
         // B'(c - c_bar) = (L^-1 S_CT)' w.
@@ -203,8 +199,8 @@ ConditionalModel ConditionOnCovariates(std::span<const TaskStatistics> tasks, do
     // when R is; rounding can still break a nearly singular R).
     const bool positive = stt[0] > 0 && (t == 1 || (stt[2] > 0 && stt[0] * stt[2] > stt[1] * stt[1]));
     if (!positive) {
-        throw BayesianRefusal(
-            NotPositiveDefinite("di covarianza dei compiti condizionata alle covariate"));
+        throw BayesianRefusal::NotPositiveDefinite(
+            BayesianRefusal::Reason::Matrix::ConditionalTaskCovariance);
     }
     if (k == 0) {
         model.Sd[0] = tasks[0].Sd;

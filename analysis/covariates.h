@@ -11,29 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "analysis/bayesian_records.h"
+#include "analysis/bayesian_refusal.h"
 
 namespace peltaro {
-
-// The Bayesian method cannot run on these inputs (a sample too small for the prior or the
-// number of covariates, a matrix that is not positive definite, a correlation so near 1 that
-// the calibrated prior's draws are nearly all rejected). The text is for the user (Italian).
-// Field is the worksheet input concerned (6 for the sample size), or 0.
-class BayesianRefusal : public std::runtime_error {
-public:
-    BayesianRefusal(const std::string& text, int field = 0)
-        : std::runtime_error(text), field_(field)
-    {
-    }
-    int Field() const { return field_; }
-
-private:
-    int field_;
-};
 
 // One task's control statistics and its correlations with the covariates (one per covariate).
 struct TaskStatistics {

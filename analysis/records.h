@@ -61,8 +61,8 @@ struct ComputeRequest {
     // separator of the user's regional settings (reals in the report and in range messages).
     std::string programTitle;
     char decimalSeparator = '.';
-    // The language of the report, and of the message that names an input the computation
-    // cannot serve.
+    // The language of the report, of the message that names an input the computation cannot
+    // serve and of the Bayesian method's refusals.
     ReportLanguage language = ReportLanguage::Italian;
     // The method; with the Bayesian one its settings and how its Monte Carlo runs (none of which
     // changes a digit): threads, a flag that cancels the run, a count of finished iterations.

@@ -216,6 +216,60 @@ constexpr PowerTexts kEnglishPower = {
     ", limit ",
 };
 
+constexpr RefusalTexts kItalianRefusals = {
+    "Il test bayesiano per il deficit",
+    "La distribuzione a priori calibrata",
+    "La distribuzione a priori standard",
+    " con ",
+    " covariate",
+    " covariate",
+    " richiede un campione di controllo di almeno ",
+    " soggetti.",
+    "Il numero di iterazioni deve essere compreso tra ",
+    " e ",
+    ".",
+    "Al massimo ",
+    " covariate.",
+    "Le correlazioni delle covariate sono incomplete.",
+    {"La matrice di correlazione dei compiti e delle covariate non \u00e8 definita positiva.",
+     "La matrice di covarianza delle covariate non \u00e8 definita positiva.",
+     "La matrice di covarianza dei compiti condizionata alle covariate non \u00e8 definita "
+     "positiva.",
+     "La matrice di scala della distribuzione a priori non \u00e8 definita positiva."},
+    "Manca il valore del paziente sulla covariata \u00ab",
+    "\u00bb.",
+    "La distribuzione a priori calibrata ha richiesto pi\u00f9 di ",
+    " estrazioni per iterazione: la correlazione tra i compiti \u00e8 troppo vicina a 1 (usare "
+    "la distribuzione a priori standard).",
+};
+
+constexpr RefusalTexts kEnglishRefusals = {
+    "The Bayesian test for a deficit",
+    "The calibrated prior distribution",
+    "The standard prior distribution",
+    " with ",
+    " covariate",
+    " covariates",
+    " needs a control sample of at least ",
+    " subjects.",
+    "The number of iterations must be from ",
+    " to ",
+    ".",
+    "At most ",
+    " covariates.",
+    "The correlations of the covariates are incomplete.",
+    {"The correlation matrix of the tasks and the covariates is not positive definite.",
+     "The covariance matrix of the covariates is not positive definite.",
+     "The covariance matrix of the tasks conditional on the covariates is not positive "
+     "definite.",
+     "The scale matrix of the prior distribution is not positive definite."},
+    "The patient's value on the covariate \u201c",
+    "\u201d is missing.",
+    "The calibrated prior distribution needed more than ",
+    " draws per iteration: the correlation between the tasks is too close to 1 (use the "
+    "standard prior distribution).",
+};
+
 }  // namespace
 
 const ReportTexts& ReportTextsFor(ReportLanguage language)
@@ -226,6 +280,11 @@ const ReportTexts& ReportTextsFor(ReportLanguage language)
 const PowerTexts& PowerTextsFor(ReportLanguage language)
 {
     return language == ReportLanguage::English ? kEnglishPower : kItalianPower;
+}
+
+const RefusalTexts& RefusalTextsFor(ReportLanguage language)
+{
+    return language == ReportLanguage::English ? kEnglishRefusals : kItalianRefusals;
 }
 
 std::string ReportCaption(const std::string& caption, ReportLanguage language)

@@ -1,6 +1,7 @@
 // The fixed wording of the report in each of its languages, in one place: the single-case report,
 // the Bayesian block, the lines of a power question, the captions that the report lists and the
-// messages that name an input the computation cannot serve. The code that builds the lines takes
+// messages that name an input the computation cannot serve or tell why the Bayesian method
+// refuses a case. The code that builds the lines takes
 // every word from here; numbers, their digits, the decimal separator and the layout (leading and
 // trailing spaces, where a line breaks) are the same in both languages.
 #pragma once
@@ -115,8 +116,39 @@ struct PowerTexts {
     std::string_view limit;           // ", limite "
 };
 
+// The messages of the Bayesian method's refusals (BayesianRefusalText). A field is a whole
+// message, or the words before or after a number or a name in it.
+struct RefusalTexts {
+    // subject + [withCovariates + k + covariate(s)] + needsSample + N + subjects
+    std::string_view deficitTest;      // "Il test bayesiano per il deficit"
+    std::string_view calibratedPrior;  // "La distribuzione a priori calibrata"
+    std::string_view standardPrior;    // "La distribuzione a priori standard"
+    std::string_view withCovariates;   // " con ", the covariates' count follows
+    std::string_view oneCovariate;     // after a count of 1
+    std::string_view covariates;       // after any other count
+    std::string_view needsSample;      // " richiede un campione di controllo di almeno "
+    std::string_view subjects;         // " soggetti."
+    // iterationsFrom + low + iterationsTo + high + fullStop
+    std::string_view iterationsFrom;
+    std::string_view iterationsTo;
+    std::string_view fullStop;
+    // atMost + the most + covariatesEnd
+    std::string_view atMost;
+    std::string_view covariatesEnd;
+    std::string_view incompleteCorrelations;
+    // The whole message for each matrix, in the order of BayesianRefusalReason::Matrix.
+    std::array<std::string_view, 4> notPositiveDefinite;
+    // missingOpen + the covariate's name + missingClose
+    std::string_view missingOpen;
+    std::string_view missingClose;
+    // tooManyDraws + the most draws per iteration + drawsEnd
+    std::string_view tooManyDraws;
+    std::string_view drawsEnd;
+};
+
 const ReportTexts& ReportTextsFor(ReportLanguage language);
 const PowerTexts& PowerTextsFor(ReportLanguage language);
+const RefusalTexts& RefusalTextsFor(ReportLanguage language);
 
 // The caption as the report lists it: one of the program's own Italian captions (an input's or
 // the note's) becomes its counterpart in the language; any other caption stays as it is.

@@ -73,7 +73,7 @@ void RunAnalysis(const ComputeRequest& request, RunHost& host, SearchThreads thr
                 bayes = ComputeBayesianAnalysis(reading.Record, choice, request.covariates,
                                                 request.bayes, control);
             } catch (const BayesianRefusal& refusal) {
-                host.ShowWarning(refusal.what());
+                host.ShowWarning(refusal.Text(request.language));
                 return;
             }
         }

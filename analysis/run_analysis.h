@@ -18,8 +18,8 @@ inline constexpr std::string_view ResultsCaptionPrefix = "Visualizzatore dei ris
 //  3. SaveCurrentData with the request's input texts;
 //  4. take the test choice and move the focus to input 1;
 //  5. ComputeAnalysis, its limit searches on up to `threads` threads, and with the Bayesian
-//     method ComputeBayesianAnalysis with the request's covariates (a refusal is shown as a warning and ends the run; a
-//     cancelled run throws montecarlo::Cancelled);
+//     method ComputeBayesianAnalysis with the request's covariates (a refusal is shown as a warning, in
+//     request.language, and ends the run; a cancelled run throws montecarlo::Cancelled);
 //  6. show the results window, hide the worksheet, set the results caption (ShowResults);
 //  7. append the report lines, with the separator when the results text is not empty, and with
 //     the Bayesian method the Bayesian block after them.

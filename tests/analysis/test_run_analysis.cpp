@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "analysis/bayesian_report.h"
 #include "analysis/bayesian_tests.h"
@@ -169,16 +171,25 @@ TEST(RunAnalysis, BayesianBlockFollowsTheReportLanguage)
     EXPECT_NE(block, TypicalBayesianBlock(ReportLanguage::Italian));
 }
 
-TEST(RunAnalysis, BayesianRefusalWarnsAndAppendsNothing)
+TEST(RunAnalysis, BayesianRefusalWarnsInTheRequestsLanguageAndAppendsNothing)
 {
-    FakeRunHost host;
-    RunAnalysis(BayesianRequest({"100", "15", "98", "12", "0.6", "3", "80", "95"}), host);
-    const std::vector<std::string> events = {"save", "focus 1", "warning"};
-    EXPECT_EQ(host.events, events);
-    ASSERT_EQ(host.warnings.size(), 1U);
-    EXPECT_EQ(host.warnings[0], "La distribuzione a priori calibrata richiede un campione di "
-                                "controllo di almeno 4 soggetti.");
-    EXPECT_TRUE(host.results.empty());
+    const std::pair<ReportLanguage, std::string> cases[] = {
+        {ReportLanguage::Italian, "La distribuzione a priori calibrata richiede un campione di "
+                                  "controllo di almeno 4 soggetti."},
+        {ReportLanguage::English, "The calibrated prior distribution needs a control sample of "
+                                  "at least 4 subjects."},
+    };
+    for (const auto& [language, warning] : cases) {
+        ComputeRequest request = BayesianRequest({"100", "15", "98", "12", "0.6", "3", "80", "95"});
+        request.language = language;
+        FakeRunHost host;
+        RunAnalysis(request, host);
+        const std::vector<std::string> events = {"save", "focus 1", "warning"};
+        EXPECT_EQ(host.events, events);
+        ASSERT_EQ(host.warnings.size(), 1U);
+        EXPECT_EQ(host.warnings[0], warning);
+        EXPECT_TRUE(host.results.empty());
+    }
 }
 
 TEST(RunAnalysis, CancelledBayesianRunAppendsNothing)

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "analysis/bayesian_refusal.h"
 #include "analysis/input_validation.h"
 #include "analysis/power_simulation.h"
 #include "analysis/power_text.h"
@@ -577,6 +578,8 @@ void PowerWindow::PollSimulation()
         ClearAnswer(QString());
         try {
             std::rethrow_exception(failure_);
+        } catch (const BayesianRefusal& refusal) {
+            platform_.warn(this, QString::fromStdString(refusal.Text(InterfaceReportLanguage())));
         } catch (const std::exception& e) {
             platform_.warn(this, QString::fromUtf8(e.what()));
         }

@@ -22,6 +22,7 @@
 #include "analysis/number_text.h"
 #include "analysis/user_feedback.h"
 #include "ui/comma_rule.h"
+#include "ui/interface_language.h"
 #include "ui/platform.h"
 
 namespace peltaro {
@@ -452,7 +453,7 @@ void CovariateWindow::Evaluate()
         prediction_ =
             ConditionOnCovariates(tasks, record.CorrXY, reading.data, record.SampleSize);
     } catch (const BayesianRefusal& refusal) {
-        lblStatus->setText(QString::fromStdString(refusal.what()));
+        lblStatus->setText(QString::fromStdString(refusal.Text(InterfaceReportLanguage())));
         return;
     }
     const auto f2 = [this](double value) {

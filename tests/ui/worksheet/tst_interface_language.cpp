@@ -1,18 +1,20 @@
 // The interface in Italian and in English: the Italian texts are the sources' own; "Lingua /
 // Language" in the "?" menu switches the open windows at once, keeps the choice, and comes back
 // to exactly the Italian texts; the core's texts shown by the windows (captions, the keystroke
-// notices, the refusals of "Calcola") follow the language too.
+// notices, the refusals of "Calcola", the Bayesian method's refusals) follow the language too.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 
+#include "analysis/covariate_data.h"
 #include "analysis/input_captions.h"
 #include "analysis/input_validation.h"
 #include "analysis/power.h"
@@ -112,6 +114,8 @@ private slots:
     void keystrokeNoticesFollowTheLanguage_data();
     void keystrokeNoticesFollowTheLanguage();
     void refusalsOfComputeFollowTheLanguage();
+    void bayesianRefusalsFollowTheLanguage_data();
+    void bayesianRefusalsFollowTheLanguage();
     void theCoreTextsShownAreAllListed();
     void theManualFollowsTheLanguage();
     void theReportFollowsTheLanguage();
@@ -317,6 +321,61 @@ void TestInterfaceLanguage::refusalsOfComputeFollowTheLanguage()
                           QStringLiteral("Input error\r(  Standard deviation of the control "
                                          "sample on Test X:  0.000  )\rStandard deviations "
                                          "must be positive.")}));
+    QCOMPARE(f.results.shown, 0);
+}
+
+void TestInterfaceLanguage::bayesianRefusalsFollowTheLanguage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("sampleSize");
+    QTest::addColumn<bool>("notPositiveDefinite");
+    QTest::addColumn<QString>("refusal");
+    const QString smallSample = QStringLiteral("3");
+    QTest::newRow("it sample") << false << smallSample << false
+                               << QStringLiteral("La distribuzione a priori calibrata richiede un "
+                                                 "campione di controllo di almeno 4 soggetti.");
+    QTest::newRow("en sample") << true << smallSample << false
+                               << QStringLiteral("The calibrated prior distribution needs a "
+                                                 "control sample of at least 4 subjects.");
+    QTest::newRow("it matrix") << false << QStringLiteral("20") << true
+                               << QString::fromUtf8("La matrice di correlazione dei compiti e "
+                                                    "delle covariate non \u00e8 definita "
+                                                    "positiva.");
+    QTest::newRow("en matrix") << true << QStringLiteral("20") << true
+                               << QStringLiteral("The correlation matrix of the tasks and the "
+                                                 "covariates is not positive definite.");
+}
+
+void TestInterfaceLanguage::bayesianRefusalsFollowTheLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, sampleSize);
+    QFETCH(bool, notPositiveDefinite);
+    QFETCH(QString, refusal);
+    WorksheetFixture f;
+    f.Create();
+    f.Show();
+    if (english)
+        Choose(*f.window, "mnuEnglish");
+    f.SetInputs({QStringLiteral("100"), QStringLiteral("15"), QStringLiteral("98"),
+                 QStringLiteral("12"), QStringLiteral("0.6"), sampleSize, QStringLiteral("80"),
+                 QStringLiteral("95")});
+    f.Find<QComboBox>(QStringLiteral("cboMethod"))->setCurrentIndex(1);
+    f.Find<QComboBox>(QStringLiteral("cboPrior"))->setCurrentIndex(0);  // calibrated
+    f.Find<QLineEdit>(QStringLiteral("txtIterations"))->setText(QStringLiteral("10000"));
+    if (notPositiveDefinite) {
+        // A covariate that correlates 0.9 with X and -0.9 with Y while r(X, Y) = 0.6, as a saved
+        // sample written by hand may bring it: the windows' own checks never let it through.
+        CovariateData covariates;
+        covariates.Covariates = {{50, 10, 55, "C1"}};
+        covariates.CorrX = {0.9};
+        covariates.CorrY = {-0.9};
+        covariates.CorrBetween = {1};
+        f.window->SetCovariates(covariates);
+    }
+    f.Click("cmdCompute");
+    QCOMPARE(f.platform.warnings, QStringList{refusal});
+    QVERIFY(f.platform.errors.isEmpty());
     QCOMPARE(f.results.shown, 0);
 }
 
