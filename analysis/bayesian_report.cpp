@@ -49,7 +49,7 @@ std::vector<std::string> CovariateReportLines(const BayesianAnalysis& bayes,
     for (const Covariate& covariate : bayes.Covariates.Covariates) {
         lines.push_back("  " + covariate.Name + text(t.covariateMean) + value(covariate.Mean) +
                         text(t.covariateSd) + value(covariate.Sd) + text(t.covariatePatient) +
-                        value(covariate.Patient));
+                        value(covariate.Patient.value()));
     }
     lines.push_back(text(t.covariateExpected) + f2(bayes.PredictedX) + text(t.conditionalSd) +
                     f2(bayes.ConditionalSdX) + "), Y = " + f2(bayes.PredictedY) +

@@ -4,6 +4,7 @@
 // request, the Bayesian method, the worksheet and the stored control samples share it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@ namespace peltaro {
 inline constexpr int kMaxCovariates = 5;
 
 // One covariate of the control sample (mean and SD > 0), the patient's value on it, and its name
-// (UTF-8, as the report shows it; "C1" ... "C5" when the user gives none).
+// (UTF-8, as the report shows it; "C1" ... "C5" when the user gives none). The patient's value is
+// missing until someone gives it (a control sample brings the covariate without it): the analysis
+// refuses a case with a missing value rather than take any number in its place.
 struct Covariate {
     double Mean = 0;
     double Sd = 0;
-    double Patient = 0;
+    std::optional<double> Patient;
     std::string Name;
 
     bool operator==(const Covariate&) const = default;

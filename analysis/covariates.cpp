@@ -131,6 +131,12 @@ ConditionalModel ConditionOnCovariates(std::span<const TaskStatistics> tasks, do
     model.TaskCount = static_cast<int>(t);
     model.CovariateCount = static_cast<int>(k);
     model.SampleSize = sampleSize;
+    for (const Covariate& covariate : covariates.Covariates) {
+        if (!covariate.Patient) {
+            throw BayesianRefusal("Manca il valore del paziente sulla covariata \u00ab" +
+                                  covariate.Name + "\u00bb.");
+        }
+    }
 
     // S_TT, and with covariates S_CC, S_CT; S = D R D, each entry sd_i r_ij sd_j.
     std::array<double, 3> stt{tasks[0].Sd * tasks[0].Sd, 0, 0};
@@ -154,7 +160,7 @@ ConditionalModel ConditionOnCovariates(std::span<const TaskStatistics> tasks, do
         // B'(c - c_bar) = (L^-1 S_CT)' w.
         std::vector<double> w(k);
         for (std::size_t j = 0; j < k; ++j) {
-            w[j] = covariates.Covariates[j].Patient - covariates.Covariates[j].Mean;
+            w[j] = *covariates.Covariates[j].Patient - covariates.Covariates[j].Mean;
         }
         ForwardSolve(scc, w);
         for (const double wj : w) {

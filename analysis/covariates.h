@@ -78,7 +78,8 @@ CorrelationMatrixProblem FindCorrelationMatrixProblem(double corrXY,
 void CheckCorrelationMatrix(double corrXY, const CovariateData& covariates);
 
 // Conditions one task (tasks.size() == 1) or two (corrTasks their correlation) on the
-// covariates. Refuses, naming the matrix, when S_CC or S_c is not positive definite.
+// covariates. Refuses, naming the matrix, when S_CC or S_c is not positive definite, and naming
+// the covariate when the patient's value on one is missing.
 ConditionalModel ConditionOnCovariates(std::span<const TaskStatistics> tasks, double corrTasks,
                                        const CovariateData& covariates, std::int32_t sampleSize);
 

@@ -303,7 +303,7 @@ std::optional<SampleFault> CheckSampleValues(const ControlSample& sample, char d
         }
     }
     if (k > 0) {
-        const CovariateData full = SampleCovariateData(sample, std::vector<double>(k, 0.0));
+        const CovariateData full = SampleCovariateData(sample, {});
         try {
             CheckCorrelationMatrix(reading.Record.CorrXY, full);
         } catch (const std::exception& refused) {
@@ -520,7 +520,7 @@ std::string SampleFaultMessage(const std::string& fileName, const SampleFault& f
 }
 
 CovariateData SampleCovariateData(const ControlSample& sample,
-                                  const std::vector<double>& patientValues)
+                                  const std::vector<std::optional<double>>& patientValues)
 {
     CovariateData data;
     const std::size_t k = sample.Covariates.size();
@@ -545,7 +545,8 @@ CovariateData SampleCovariateData(const ControlSample& sample,
     data.CorrBetween.assign(k * k, 0.0);
     for (std::size_t j = 0; j < k; ++j) {
         const SampleCovariate& covariate = sample.Covariates[j];
-        const double patient = j < patientValues.size() ? patientValues[j] : 0.0;
+        const std::optional<double> patient =
+            j < patientValues.size() ? patientValues[j] : std::nullopt;
         const std::string name = covariate.Name.empty()
                                      ? DefaultCovariateName(static_cast<int>(j) + 1)
                                      : covariate.Name;

@@ -93,10 +93,11 @@ std::string SampleValueText(double value);
 // user reads it, with the file named.
 std::string SampleFaultMessage(const std::string& fileName, const SampleFault& fault);
 
-// The covariates of the sample as the analysis takes them, with the patient's values (0 where
-// none is given); empty when the sample has none. The texts must have passed
-// CheckControlSample; they are converted correctly rounded.
+// The covariates of the sample as the analysis takes them, with the patient's values by
+// position (missing where `patientValues` gives none: a sample holds no patient); empty when the
+// sample has none. The texts must have passed CheckControlSample; they are converted correctly
+// rounded.
 CovariateData SampleCovariateData(const ControlSample& sample,
-                                  const std::vector<double>& patientValues);
+                                  const std::vector<std::optional<double>>& patientValues);
 
 }  // namespace peltaro

@@ -163,6 +163,36 @@ BayesianAnalysis AnalysisWithTwoCovariates()
                                    control);
 }
 
+TEST(CovariateMatrix, AMissingPatientValueIsRefusedNamingItsCovariate)
+{
+    // A value nobody gave is no number the analysis may take: the conditioning and the whole
+    // analysis refuse the case, naming the covariate, whichever covariate lacks it.
+    const CaseRecord record{100, 15, 98, 12, 0.6, 20, 80, 95};
+    for (int missing = 1; missing <= 3; ++missing) {
+        CovariateData data = Equicorrelated(3, 0.2);
+        data.Covariates[static_cast<std::size_t>(missing - 1)].Patient.reset();
+        const std::string says = "Manca il valore del paziente sulla covariata \u00abC" +
+                                 std::to_string(missing) + "\u00bb.";
+        const std::array<TaskStatistics, 1> task = {TaskStatistics{100, 15, data.CorrX}};
+        try {
+            ConditionOnCovariates(task, 0, data, 20);
+            ADD_FAILURE() << "conditioned without C" << missing;
+        } catch (const BayesianRefusal& refusal) {
+            EXPECT_EQ(refusal.what(), says);
+        }
+        BayesSettings settings;
+        settings.Iterations = 10'000;
+        const montecarlo::RunControl control;
+        try {
+            ComputeBayesianAnalysis(record, TestChoice::RevisedStandardized, data, settings,
+                                    control);
+            ADD_FAILURE() << "analysed without C" << missing;
+        } catch (const BayesianRefusal& refusal) {
+            EXPECT_EQ(refusal.what(), says);
+        }
+    }
+}
+
 TEST(CovariateMatrix, AnalysisKeepsTheCovariatesAndTheConditionalScores)
 {
     const BayesianAnalysis b = AnalysisWithTwoCovariates();

@@ -1,6 +1,7 @@
 // peltaro-cli --sample FILE: the control statistics of a saved sample in place of the typed ones,
 // for one case and for a batch, giving exactly the output of the same values typed in.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,33 @@ TEST_F(SampleFiles, TheSamplesCovariatesServeTheBayesianMethod)
     const CliRun single = RunTool(Joined(bayes, {"--sample", sample, "80", "95", "50", "8"}));
     EXPECT_EQ(single.status, 0) << single.err;
     EXPECT_EQ(single.out, RunTool(Joined(bayes, {"--csv", typed})).out);
+    // A patient's covariate value that the batch does not give (no column, an empty or NA
+    // field) is that row's error, naming its column: no value is taken in its place.
+    const std::string lacking =
+        File("mancanti.csv", "id,patientX,patientY,patientC1\nsenza C2,80,95,50\n");
+    const std::string emptied = File("vuoti.csv",
+                                     "id,patientX,patientY,patientC1,patientC2\n"
+                                     "vuoto,80,95,50,\nNA,80,95,NA,8\ncompleto,80,95,50,8\n");
+    const CliRun noColumn =
+        RunTool(Joined(bayes, {"--format", "json", "--sample", sample, "--csv", lacking}));
+    EXPECT_EQ(noColumn.status, 1);
+    const nlohmann::json noColumnRows = nlohmann::json::parse(noColumn.out);
+    ASSERT_EQ(noColumnRows.size(), 1U);
+    EXPECT_EQ(noColumnRows[0]["message"], "covariate C2 lacks patientC2");
+    EXPECT_EQ(noColumnRows[0]["status"], "refused");
+    EXPECT_TRUE(noColumnRows[0]["BayesX"].is_null());
+    const CliRun emptyFields =
+        RunTool(Joined(bayes, {"--format", "json", "--sample", sample, "--csv", emptied}));
+    EXPECT_EQ(emptyFields.status, 1);
+    const nlohmann::json emptyRows = nlohmann::json::parse(emptyFields.out);
+    ASSERT_EQ(emptyRows.size(), 3U);
+    EXPECT_EQ(emptyRows[0]["message"], "covariate C2 lacks patientC2");
+    EXPECT_EQ(emptyRows[1]["message"], "covariate C1 lacks patientC1");
+    for (std::size_t row : {0U, 1U}) {
+        EXPECT_EQ(emptyRows[row]["status"], "refused");
+        EXPECT_TRUE(emptyRows[row]["BayesX"].is_null());
+    }
+    EXPECT_EQ(emptyRows[2]["status"], "ok");
     // The frequentist method takes the two scores only and ignores the covariates.
     const CliRun freq = RunTool({"--sample", sample, "80", "95"});
     EXPECT_EQ(freq.status, 0);

@@ -225,6 +225,14 @@ TEST(SampleCovariates, BecomeTheAnalysisCovariatesWithThePatientsValues)
     EXPECT_EQ(data.CorrX, (std::vector<double>{0.3, 0.4}));
     EXPECT_EQ(data.CorrY, (std::vector<double>{0.2, 0.25}));
     EXPECT_EQ(data.CorrBetween, (std::vector<double>{1, -0.1, -0.1, 1}));
+    // A sample holds no patient: a covariate without the patient's value has none, never 0.
+    const CovariateData fewer = SampleCovariateData(sample, {50});
+    EXPECT_EQ(fewer.Covariates[0].Patient, 50);
+    EXPECT_EQ(fewer.Covariates[1].Patient, std::nullopt);
+    const CovariateData none = SampleCovariateData(sample, {});
+    EXPECT_EQ(none.Covariates[0].Patient, std::nullopt);
+    EXPECT_EQ(none.Covariates[1].Patient, std::nullopt);
+    EXPECT_EQ(none.Covariates[1].Mean, 13);
 }
 
 }  // namespace

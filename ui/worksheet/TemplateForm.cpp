@@ -23,6 +23,7 @@
 #include "analysis/input_validation.h"
 #include "analysis/program_texts.h"
 #include "analysis/run_analysis.h"
+#include "analysis/user_feedback.h"
 #include "montecarlo/blocks.h"
 #include "ui/comma_rule.h"
 #include "ui/core_texts.h"
@@ -209,8 +210,9 @@ void TfrmTemplate::FillFromSample(const ControlSample& sample)
     for (std::size_t c = 0; c < kSampleControls; ++c)
         Input(static_cast<int>(c) + 1)->setText(QString::fromStdString(sample.Controls[c]));
     // The sample's covariates replace the worksheet's; the patient's values on them stay, by
-    // position (0 for a covariate the worksheet had not).
-    std::vector<double> patient;
+    // position. A covariate the worksheet had not has no patient's value until one is typed:
+    // "Calcola" refuses the case until then.
+    std::vector<std::optional<double>> patient;
     for (const Covariate& covariate : covariates_.Covariates)
         patient.push_back(covariate.Patient);
     SetCovariates(SampleCovariateData(sample, patient));
@@ -341,6 +343,21 @@ void TfrmTemplate::cmdComputeClick()
             reading.failed->selectAll();
             return;
         }
+        // A patient's value that nobody has typed (the covariate came with a control sample) is
+        // refused as an empty input is, naming it; the covariate window opens on it.
+        for (int j = 1; j <= covariates_.Count(); ++j) {
+            const Covariate& covariate = covariates_.Covariates[static_cast<std::size_t>(j - 1)];
+            if (covariate.Patient)
+                continue;
+            FirstWarningKeeper refusal;
+            ParseInputValue(std::string(), CovariateWindow::PatientCaption(
+                                                QString::fromStdString(covariate.Name))
+                                                .toStdString(),
+                            refusal);
+            ShowWarning(refusal.text);
+            OpenCovariateWindow(j);
+            return;
+        }
     }
     running_ = true;
     RunCommand(this, platform_, [this, bayesian] {
@@ -410,6 +427,11 @@ void TfrmTemplate::cmdCovariatesClick()
 {
     if (running_ || methodChoice->Method() != AnalysisMethod::Bayesian)
         return;
+    OpenCovariateWindow(0);
+}
+
+void TfrmTemplate::OpenCovariateWindow(int focusPatient)
+{
     std::array<std::string, kInputSlots> texts;
     for (int k = 1; k <= 8; ++k)
         texts[static_cast<std::size_t>(k - 1)] = Input(k)->text().toStdString();
@@ -418,6 +440,8 @@ void TfrmTemplate::cmdCovariatesClick()
     connect(window, &QDialog::accepted, this,
             [this, window] { SetCovariates(window->Covariates()); });
     window->open();
+    if (focusPatient > 0)
+        window->FocusPatient(focusPatient);
 }
 
 // ---- The run's host ---------------------------------------------------------------------

@@ -124,6 +124,9 @@ private:
     // "Campioni di controllo", beside the control inputs, and what its menu reads and fills.
     void BuildSamplesMenu();
     ControlSample SampleOfInputs() const;
+    // The covariate window over the worksheet's covariates, with the focus in the patient's
+    // value of covariate `focusPatient` (from 1) when it is not 0.
+    void OpenCovariateWindow(int focusPatient);
     void FillFromSample(const ControlSample& sample);
     // Sets every text of the window (captions, buttons, description, tooltips) in the
     // interface's language; again when the language changes.

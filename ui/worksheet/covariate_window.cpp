@@ -241,7 +241,8 @@ void CovariateWindow::Fill(const CovariateData& covariates)
                                                                                  : name);
         row.mean->setText(covariatewin::ValueText(covariate.Mean));
         row.sd->setText(covariatewin::ValueText(covariate.Sd));
-        row.patient->setText(covariatewin::ValueText(covariate.Patient));
+        row.patient->setText(covariate.Patient ? covariatewin::ValueText(*covariate.Patient)
+                                               : QString());
         if (!complete)
             continue;
         MatrixEdit(j + 1, 0)->setText(covariatewin::ValueText(covariates.CorrX[index]));
@@ -254,6 +255,20 @@ void CovariateWindow::Fill(const CovariateData& covariates)
     }
     spnCount->setValue(k);
     CountChanged();
+}
+
+QString CovariateWindow::PatientCaption(const QString& name)
+{
+    return tr("%1: valore del paziente").arg(name);
+}
+
+void CovariateWindow::FocusPatient(int j)
+{
+    if (j < 1 || j > Count())
+        return;
+    QLineEdit* patient = rows_[static_cast<std::size_t>(j - 1)].patient;
+    patient->setFocus();
+    patient->selectAll();
 }
 
 QLineEdit* CovariateWindow::MatrixEdit(int row, int column) const
@@ -314,7 +329,7 @@ void CovariateWindow::NamesChanged()
         const CovariateRow& row = rows_[static_cast<std::size_t>(j - 1)];
         row.mean->setAccessibleName(tr("%1: media dei controlli").arg(DisplayName(j)));
         row.sd->setAccessibleName(tr("%1: DS dei controlli").arg(DisplayName(j)));
-        row.patient->setAccessibleName(tr("%1: valore del paziente").arg(DisplayName(j)));
+        row.patient->setAccessibleName(PatientCaption(DisplayName(j)));
     }
     Evaluate();
 }

@@ -2,7 +2,8 @@
 // Up to five covariates, each with a name, the controls' mean and SD and the patient's value,
 // and the correlations of (X, Y, covariates) typed as the lower triangle of their matrix (the
 // diagonal is 1; r(X, Y) is the worksheet's own input, shown read-only). The numbers follow the
-// worksheet's input rules. As soon as every input is valid the window checks the matrix and
+// worksheet's input rules; a patient's value that is missing (the covariate came with a control
+// sample) shows as an empty field, to be typed. As soon as every input is valid the window checks the matrix and
 // shows the controls' expected X and Y for the patient's covariate values; "OK" hands the
 // covariates to the worksheet, "Annulla" (or Escape) leaves the worksheet's as they were.
 // The window is modal to the worksheet: the case it edits is the worksheet's.
@@ -41,6 +42,12 @@ public:
 
     // The covariates that "OK" accepted (those the window was opened with until then).
     const CovariateData& Covariates() const { return accepted_; }
+
+    // The caption that names the patient's value on the covariate called `name`, in the
+    // window's field and in the refusals that concern that value.
+    static QString PatientCaption(const QString& name);
+    // Puts the focus into the patient's value of covariate j (from 1).
+    void FocusPatient(int j);
 
     // The controls conditioned on the covariates as the inputs stand, when the inputs, the
     // matrix and the worksheet's control statistics are valid; nothing otherwise.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,7 +16,9 @@
 #include <QTest>
 
 #include "samples/sample_store.h"
+#include "ui/user_settings.h"
 #include "ui/worksheet/control_samples.h"
+#include "ui/worksheet/covariate_window.h"
 #include "worksheet_fixture.h"
 
 using namespace peltaro;
@@ -38,6 +41,8 @@ private slots:
     void showsDamagedFilesOfTheFolderAsSuch();
     void aReadOnlyDataFolderIsToldWithoutACrash();
     void keepsTheWorksheetsCovariates();
+    void patientCovariateValuesFollowTheSample_data();
+    void patientCovariateValuesFollowTheSample();
 
 private:
     // The entry of `menu` whose text (mnemonic marks aside) is `text`.
@@ -96,6 +101,7 @@ void TestControlSamples::init()
 void TestControlSamples::cleanup()
 {
     fixture_.reset();
+    UserSettings()->clear();  // the method a test chose
     QDir(SampleFolder()).removeRecursively();
 }
 
@@ -418,9 +424,154 @@ void TestControlSamples::keepsTheWorksheetsCovariates()
     QVERIFY(Trigger(Menu(), QStringLiteral("Con covariate")));
     // The control statistics come back exactly; the patient's values were not in the sample.
     CovariateData expected = covariates;
-    expected.Covariates[0].Patient = 0;
-    expected.Covariates[1].Patient = 0;
+    expected.Covariates[0].Patient = std::nullopt;
+    expected.Covariates[1].Patient = std::nullopt;
     QVERIFY(f.window->Covariates() == expected);
+}
+
+namespace {
+
+// The first `count` of three covariates of a control sample, with the patient's values 50, 8
+// and 3 (the control statistics of the worksheet's own covariates differ from the sample's,
+// so that what a choice keeps is the patient's values alone).
+CovariateData FirstCovariates(int count, bool ofTheSample)
+{
+    const double shift = ofTheSample ? 0 : 1;
+    const std::vector<Covariate> all = {Covariate{45 + shift, 12, 50, "Et\u00e0"},
+                                        Covariate{13 + shift, 3.5, 8, "Scolarit\u00e0"},
+                                        Covariate{2 + shift, 1.5, 3, "Reddito"}};
+    const double corrX[] = {0.3, 0.4, 0.1};
+    const double corrY[] = {0.2, 0.25, 0.15};
+    const double between[3][3] = {{1, -0.1, 0.2}, {-0.1, 1, 0.05}, {0.2, 0.05, 1}};
+    CovariateData data;
+    const auto k = static_cast<std::size_t>(count);
+    for (std::size_t j = 0; j < k; ++j) {
+        data.Covariates.push_back(all[j]);
+        data.CorrX.push_back(corrX[j]);
+        data.CorrY.push_back(corrY[j]);
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+        for (std::size_t j = 0; j < k; ++j)
+            data.CorrBetween.push_back(between[i][j]);
+    }
+    return data;
+}
+
+}  // namespace
+
+void TestControlSamples::patientCovariateValuesFollowTheSample_data()
+{
+    QTest::addColumn<int>("before");  // covariates of the worksheet, with the patient's values
+    QTest::addColumn<int>("inSample");
+    QTest::addColumn<QList<double>>("kept");  // the patient's values kept, by position
+    QTest::newRow("same covariates") << 2 << 2 << QList<double>{50, 8};
+    QTest::newRow("fewer in the sample") << 3 << 1 << QList<double>{50};
+    QTest::newRow("more in the sample") << 1 << 3 << QList<double>{50};
+    QTest::newRow("none in the worksheet") << 0 << 2 << QList<double>{};
+}
+
+void TestControlSamples::patientCovariateValuesFollowTheSample()
+{
+    QFETCH(int, before);
+    QFETCH(int, inSample);
+    QFETCH(QList<double>, kept);
+    WorksheetFixture& f = *fixture_;
+    f.SetInputs({"100", "15", "98", "12", "0.6", "20"});
+    f.window->SetCovariates(FirstCovariates(inSample, true));
+    SaveAs(QStringLiteral("Campione"));
+    QVERIFY(f.platform.warnings.isEmpty());
+    f.SetInputs(ValidCase);
+    f.window->SetCovariates(FirstCovariates(before, false));
+    Menu()->Refresh();
+    QVERIFY(Trigger(Menu(), QStringLiteral("Campione")));
+
+    // The sample's covariates, the patient's values kept by position; a covariate the worksheet
+    // had not has none (never a number nobody typed).
+    const CovariateData chosen = f.window->Covariates();
+    CovariateData expected = FirstCovariates(inSample, true);
+    for (int j = 0; j < inSample; ++j) {
+        expected.Covariates[std::size_t(j)].Patient =
+            j < kept.size() ? std::optional<double>(kept[j]) : std::nullopt;
+    }
+    QVERIFY(chosen == expected);
+
+    // The frequentist method does not use the covariates: it computes as ever.
+    f.SetInputs(ValidCase);
+    f.Click("cmdCompute");
+    QCOMPARE(f.platform.warnings, QStringList());
+    QCOMPARE(f.results.shown, 1);
+
+    // The Bayesian method refuses a missing value, naming its covariate as an empty input is
+    // named, and opens the covariate window on it; nothing is computed or saved.
+    QVERIFY(QFile::remove(f.DataPath()));
+    f.Find<QComboBox>(QStringLiteral("cboMethod"))->setCurrentIndex(1);
+    f.Find<QLineEdit>(QStringLiteral("txtIterations"))->setText(QStringLiteral("10000"));
+    f.Show();  // the run hid it behind the results
+    const auto refusal = [&](int j) {
+        return QStringLiteral("Errore di input\r\r(  %1: valore del paziente  )\r\rI dati non "
+                              "sono stati inseriti in questo campo.")
+            .arg(QString::fromStdString(expected.Covariates[std::size_t(j - 1)].Name));
+    };
+    const auto patientField = [&](int j) {
+        auto* window = f.window->findChild<CovariateWindow*>();
+        return window != nullptr
+                   ? window->findChild<QLineEdit*>(QStringLiteral("txtPatient%1").arg(j))
+                   : nullptr;
+    };
+    const int firstMissing = int(kept.size()) + 1;
+    if (firstMissing <= inSample) {
+        for (const bool cancel : {true, false}) {
+            f.platform.warnings.clear();
+            f.Click("cmdCompute");
+            QCOMPARE(f.platform.warnings, QStringList{refusal(firstMissing)});
+            QCOMPARE(f.results.shown, 1);
+            QVERIFY(!QFile::exists(f.DataPath()));
+            QVERIFY(patientField(firstMissing) != nullptr);
+            QTRY_COMPARE(QApplication::focusWidget(), patientField(firstMissing));
+            for (int j = 1; j <= inSample; ++j) {
+                QCOMPARE(patientField(j)->text(),
+                         j < firstMissing ? QString::number(kept[j - 1]) : QString());
+            }
+            if (!cancel)
+                break;
+            // "Annulla" leaves the value missing: the next "Calcola" refuses it again.
+            QTest::keyClicks(patientField(firstMissing), QStringLiteral("1"));
+            QTest::mouseClick(
+                f.window->findChild<CovariateWindow*>()->findChild<QPushButton*>("cmdCancel"),
+                Qt::LeftButton);
+            QTRY_VERIFY(f.window->findChild<CovariateWindow*>() == nullptr);
+            QVERIFY(!f.window->Covariates().Covariates[std::size_t(firstMissing - 1)].Patient);
+            f.Show();
+        }
+        // Each value typed where the focus is; "OK" names the next one still empty.
+        for (int j = firstMissing; j <= inSample; ++j) {
+            QTRY_COMPARE(QApplication::focusWidget(), patientField(j));
+            QTest::keyClicks(patientField(j), QString::number(10 * j));
+            f.platform.warnings.clear();
+            f.window->findChild<CovariateWindow*>()->cmdOkClick();
+            if (j < inSample)
+                QCOMPARE(f.platform.warnings, QStringList{refusal(j + 1)});
+        }
+        QTRY_VERIFY(f.window->findChild<CovariateWindow*>() == nullptr);
+        for (int j = firstMissing; j <= inSample; ++j) {
+            QCOMPARE(f.window->Covariates().Covariates[std::size_t(j - 1)].Patient,
+                     std::optional<double>(10 * j));
+        }
+        f.Show();
+    }
+
+    // Every value given, the Bayesian run reports the covariates with them.
+    f.platform.warnings.clear();
+    f.Click("cmdCompute");
+    QVERIFY2(f.platform.warnings.isEmpty(), qPrintable(f.platform.warnings.join('|')));
+    QCOMPARE(f.results.shown, 2);
+    const QStringList covariateLines = f.results.lines.filter(QStringLiteral(", paziente = "));
+    QCOMPARE(covariateLines.size(), inSample);
+    for (int j = 1; j <= inSample; ++j) {
+        const double value = j <= kept.size() ? kept[j - 1] : 10 * j;
+        QVERIFY2(covariateLines[j - 1].endsWith(QStringLiteral(", paziente = %1").arg(value)),
+                 qPrintable(covariateLines[j - 1]));
+    }
 }
 
 QTEST_MAIN(TestControlSamples)
