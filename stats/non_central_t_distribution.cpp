@@ -182,11 +182,23 @@ struct CdfRun {
     Real r, ia, ib, ga, gb, f;
 };
 
-// The stop rule of the Cdf's upward run after the pass at index j (see CdfSeries): the error
-// bound (Ia - Ga) R below 2.5e-12, or both weights vanished, or (tested every 1024th pass past
-// lambda) no later pass can change F. A bound or sum beyond the finite range raises.
-inline bool UpwardRunEnds(std::int64_t j, Real lambda, Real p, Real q, Real r, Real ia, Real ib,
-                          Real ga, Real f)
+// Ia, Ib of the upward run's pass at index j from the differences Ga, Gb of the previous index,
+// then the differences to the next index: the recurrences of the incomplete beta values going up.
+struct UpwardBetaTerms {
+    Real ia, ib, ga, gb;
+    void Up(Real j, Real y, Real h)
+    {
+        ia = ia - ga;
+        ib = ib - gb;
+        ga = ga * y * (j - 0.5L + h) / (j + 0.5L);
+        gb = gb * y * (j + h) / (j + 1.0L);
+    }
+};
+
+// The stop rule of the Cdf's upward run after the pass at index j (see CdfSeries), in two parts.
+// At every pass: the error bound (Ia - Ga) R below 2.5e-12, or both weights vanished; a bound or
+// sum beyond the finite range raises.
+inline bool UpwardPassEnds(Real p, Real q, Real r, Real ia, Real ga, Real f)
 {
     constexpr Real kLargest = std::numeric_limits<Real>::max();
     const Real bound = (ia - ga) * r;
@@ -197,33 +209,89 @@ inline bool UpwardRunEnds(std::int64_t j, Real lambda, Real p, Real q, Real r, R
     if (!(bound <= kLargest && std::fabs(f) <= kLargest)) {
         RaiseArithmeticFailure(std::isfinite(f) ? bound : f);
     }
-    if (p == 0.0L && q == 0.0L) {
-        return true;
-    }
+    return p == 0.0L && q == 0.0L;
+}
+
+// Then, at every 1024th pass past lambda: no later pass can change F.
+inline bool UpwardPlateauReached(std::int64_t j, Real lambda, Real p, Real q, Real ia, Real ib,
+                                 Real f)
+{
     return (j & 1023) == 0 && static_cast<Real>(j) > lambda && NoLaterPassCounts(f, p, q, ia, ib);
 }
 
-// The upward run of the Cdf series over the passes j = first .. last - 1: true once it has ended;
-// `run` holds the values after the last pass made.
+// The upward run of a long series over the passes j = first .. last - 1 (CdfUpwardRun), in
+// chunks of passes that end at multiples of kChunk: first the recurrences of Ia, Ib, Ga, Gb over
+// the whole chunk (they involve neither F nor R nor the weights), then the weights, R, the sum
+// and the stop rule pass by pass. Every value is made by the same operations on the same
+// operands in the same order as in the pass-by-pass loop, so F keeps its bits; the passes a chunk
+// made beyond the one that ends the run are dropped. Apart, each loop keeps its running values in
+// the x87 registers, where the single loop moves several of them to memory and back at every
+// pass; the plateau test, made after the last pass of a chunk (every 1024th pass ends one), no
+// longer holds its operands in the loop either.
+template <typename Weights>
+bool CdfUpwardRunInChunks(CdfRun& run, Weights& weights, std::int64_t first, std::int64_t last,
+                          Real lambda, Real y, Real h, Real s)
+{
+    constexpr std::int64_t kChunk = 32;  // divides 1024
+    struct AfterPass {
+        Real ia, ib, ga;
+    };
+    AfterPass ahead[kChunk];
+    UpwardBetaTerms beta{run.ia, run.ib, run.ga, run.gb};
+    Real r = run.r, f = run.f;
+    for (std::int64_t start = first; start < last;) {
+        const std::int64_t n = std::min((start + kChunk - 1) / kChunk * kChunk + 1, last) - start;
+        for (std::int64_t k = 0; k < n; ++k) {
+            beta.Up(static_cast<Real>(start + k), y, h);
+            ahead[k] = AfterPass{beta.ia, beta.ib, beta.ga};
+        }
+        for (std::int64_t k = 0; k < n; ++k) {
+            const AfterPass& pass = ahead[k];
+            weights.Up(static_cast<Real>(start + k));
+            r = r - weights.P();
+            f = f + s * weights.P() * pass.ia + weights.Q() * pass.ib;
+            if (UpwardPassEnds(weights.P(), weights.Q(), r, pass.ia, pass.ga, f)) {
+                run.f = f;
+                return true;
+            }
+        }
+        start += n;
+        if (UpwardPlateauReached(start - 1, lambda, weights.P(), weights.Q(), ahead[n - 1].ia,
+                                 ahead[n - 1].ib, f)) {
+            run.f = f;
+            return true;
+        }
+    }
+    run = CdfRun{r, beta.ia, beta.ib, beta.ga, beta.gb, f};
+    return false;
+}
+
+// The upward run of the Cdf series over the passes j = first .. last - 1: true once it has ended
+// (with the sum in run.f); otherwise `run` holds the values after the pass last - 1. Long series
+// go in chunks (CdfUpwardRunInChunks); a short one, a few dozen passes, pass by pass.
 template <typename Weights>
 bool CdfUpwardRun(CdfRun& run, Weights& weights, std::int64_t first, std::int64_t last,
-                  Real lambda, Real y, Real h, Real s)
+                  Real lambda, Real y, Real h, Real s, bool longSeries)
 {
-    Real r = run.r, ia = run.ia, ib = run.ib, ga = run.ga, gb = run.gb, f = run.f;
-    bool ended = false;
-    for (std::int64_t j = first; j < last && !ended; ++j) {
+    if (longSeries) {
+        return CdfUpwardRunInChunks(run, weights, first, last, lambda, y, h, s);
+    }
+    UpwardBetaTerms beta{run.ia, run.ib, run.ga, run.gb};
+    Real r = run.r, f = run.f;
+    for (std::int64_t j = first; j < last; ++j) {
         const Real jr = static_cast<Real>(j);
         weights.Up(jr);
         r = r - weights.P();
-        ia = ia - ga;
-        ib = ib - gb;
-        f = f + s * weights.P() * ia + weights.Q() * ib;
-        ga = ga * y * (jr - 0.5L + h) / (jr + 0.5L);
-        gb = gb * y * (jr + h) / (jr + 1.0L);
-        ended = UpwardRunEnds(j, lambda, weights.P(), weights.Q(), r, ia, ib, ga, f);
+        beta.Up(jr, y, h);
+        f = f + s * weights.P() * beta.ia + weights.Q() * beta.ib;
+        if (UpwardPassEnds(weights.P(), weights.Q(), r, beta.ia, beta.ga, f)
+            || UpwardPlateauReached(j, lambda, weights.P(), weights.Q(), beta.ia, beta.ib, f)) {
+            run.f = f;
+            return true;
+        }
     }
-    run = CdfRun{r, ia, ib, ga, gb, f};
-    return ended;
+    run = CdfRun{r, beta.ia, beta.ib, beta.ga, beta.gb, f};
+    return false;
 }
 
 }  // namespace
@@ -505,6 +573,7 @@ Real tNon_central_t_distribution::CdfSeries(Real t, SeriesMemo& memo) const
     }
 
     // Upward run.
+    const bool longSeries = HasLongSeries();
     CdfRun run{r, central.ia, central.ib, central.ga, central.gb, f};
     RecurredWeights weights{centralWeights, 0, lambda};
     std::int64_t first = std::int64_t{c.central} + 1;
@@ -512,7 +581,7 @@ Real tNon_central_t_distribution::CdfSeries(Real t, SeriesMemo& memo) const
     if (table != nullptr) {
         const std::int64_t n = static_cast<std::int64_t>(table->up.size() / 2);
         TableWeights tabulated{table->up.data()};
-        ended = CdfUpwardRun(run, tabulated, first, first + n, lambda, y, h, s);
+        ended = CdfUpwardRun(run, tabulated, first, first + n, lambda, y, h, s, longSeries);
         if (n > 0) {
             weights.w = PoissonWeights{tabulated.P(), tabulated.Q()};
         }
@@ -520,7 +589,7 @@ Real tNon_central_t_distribution::CdfSeries(Real t, SeriesMemo& memo) const
     }
     if (!ended) {
         CdfUpwardRun(run, weights, first, std::numeric_limits<std::int64_t>::max(), lambda, y, h,
-                     s);
+                     s, longSeries);
     }
     if (!std::isfinite(run.f)) {
         RaiseArithmeticFailure(run.f);
