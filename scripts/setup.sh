@@ -16,11 +16,14 @@ packages=(
     xvfb xauth x11-apps xdotool imagemagick
 )
 
+# One query for all the packages (one per package took a second of CPU at every run).
+declare -A installed=()
+while read -r name status; do
+    if [ "$status" = "install ok installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
+    if [ -z "${installed[$p]:-}" ]; then missing+=("$p"); fi
 done
 
 if ((${#missing[@]})); then

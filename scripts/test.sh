@@ -4,7 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (a second build folder, only what its tests
 # need); then runs the fuzz harnesses for a minute each, together, in a clang build of their own.
 # The later builds compile at the lowest priority while the earlier phases run. Tests run as many
-# at a time as the machine has cores; those that share a resource (an X display) take turns.
+# at a time as the machine has cores (the sanitizer build's twice that many: its window tests, and
+# its unit tests at the lowest priority); those that share a resource (an X display) take turns.
 # Nothing is left in the user's home or in /tmp.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,12 +15,13 @@ jobs="$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 
-# The sanitizer build runs beside the build of the program and its tests, and the fuzz build
-# beside the sanitizer tests, each at the lowest priority and in a process group of its own: the
-# foreground phase goes at its own pace (the tests' timers and timeouts see a machine as idle as
-# before), and the background build takes the CPU time that it leaves (the links at a build's
-# end, the tests waiting on timers, child processes and the X server). A background build's
-# output is shown when it is waited for; leaving the command early stops it.
+# The sanitizer build runs beside the build of the program and its tests, and the sanitizer
+# build's unit tests and the fuzz build beside its other tests, each at the lowest priority and in
+# a process group of its own: the foreground phase goes at its own pace (the tests' timers and
+# timeouts see a machine as idle as before), and the background job takes the CPU time that it
+# leaves (the links at a build's end, the tests waiting on timers, child processes and the X
+# server). A background job's output is shown when it is waited for; leaving the command early
+# stops it.
 background_pid=
 stop_background() {
     if [ -n "$background_pid" ]; then kill -- "-$background_pid" 2>/dev/null || true; fi
@@ -54,19 +56,31 @@ start_background "$root/build-asan/build.log" "$root/scripts/build.sh" "$root/bu
 ctest --test-dir "$root/build" --output-on-failure --timeout 900 --parallel "$jobs"
 
 wait_background "$root/build-asan/build.log"
-# The libFuzzer harnesses of tests/fuzz, in a clang build of their own, compiled as fuzzing
-# builds usually are: -O1 with line tables, assertions on.
-start_background "$root/build-fuzz/build.log" env PELTARO_TARGETS=fuzzers "$root/scripts/build.sh" \
-    "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++-14 -DPELTARO_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
-    -DPELTARO_BUILD_UI=OFF -DPELTARO_BUILD_TESTS=OFF -DPELTARO_BUILD_BENCHMARKS=OFF
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$root/build-asan" --output-on-failure --timeout 1800 --parallel "$jobs" -LE nosan
+# The sanitizer tests run in two parts at once. The window tests and the other tests without the
+# label unit spend most of their time waiting (timers, X servers, child processes): they run in
+# the foreground. Beside them, at the lowest priority like the builds, run the unit tests, which
+# compute (the libraries and the command-line tool), and then the fuzz build. The private homes
+# of both parts are reset once, before either starts.
+ctest --test-dir "$root/build-asan" --output-on-failure --timeout 60 -R '^test_homes$'
+# The libFuzzer harnesses of tests/fuzz, in a clang build of their own, compiled as fuzzing
+# builds usually are: -O1 with line tables, assertions on.
+start_background "$root/build-asan/unit-tests.log" bash -c '
+    root="$1"; jobs="$2"; status=0
+    ctest --test-dir "$root/build-asan" --output-on-failure --timeout 1800 --parallel "$jobs" \
+        -L unit -LE nosan -FS test_homes || status=$?
+    PELTARO_TARGETS=fuzzers "$root/scripts/build.sh" \
+        "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++-14 -DPELTARO_FUZZ=ON \
+        -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
+        -DPELTARO_BUILD_UI=OFF -DPELTARO_BUILD_TESTS=OFF -DPELTARO_BUILD_BENCHMARKS=OFF || status=$?
+    exit "$status"' sh "$root" "$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure --timeout 1800 --parallel "$jobs" \
+    -LE 'unit|nosan' -FS test_homes
 
-wait_background "$root/build-fuzz/build.log"
+wait_background "$root/build-asan/unit-tests.log"
 # The fuzz harnesses, 60 s each and all three at once, with the machine to themselves; a crash,
 # a failed assertion or a broken property fails the command. New corpus entries and crash
 # reproducers stay in build-fuzz (the committed seeds are only read).
