@@ -250,9 +250,11 @@ int ReplaceWholeFile(const std::string& path, std::string_view bytes, Unwritable
     // since changing it clears the set-user and set-group bits.
     if (writable) {
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            if (::fchown(file.get(), old.st_uid, old.st_gid) != 0) {
-                (void)::fchown(file.get(), static_cast<uid_t>(-1), old.st_gid);
-            }
+            // Owner and group, else the group alone; when neither may be kept, the file is
+            // still written (fortified glibc warns of an unchecked result, even cast to void).
+            const bool kept = ::fchown(file.get(), old.st_uid, old.st_gid) == 0
+                              || ::fchown(file.get(), static_cast<uid_t>(-1), old.st_gid) == 0;
+            static_cast<void>(kept);
         }
         (void)::fchmod(file.get(), old.st_mode & 07777);
     }
