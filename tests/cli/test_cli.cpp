@@ -527,8 +527,11 @@ class TemporaryFolder {
 public:
     TemporaryFolder()
     {
-        char name[] = "/tmp/peltaro-cli-test.XXXXXX";
-        path_ = mkdtemp(name) != nullptr ? name : "";
+        // In TMPDIR (the test's own folder under ctest), so that a run stopped midway leaves
+        // nothing in the machine's /tmp.
+        std::string name =
+            (std::filesystem::temp_directory_path() / "peltaro-cli-test.XXXXXX").string();
+        path_ = mkdtemp(name.data()) != nullptr ? name : "";
     }
     ~TemporaryFolder()
     {
