@@ -175,7 +175,12 @@ private slots:
             if (!line.trimmed().isEmpty())
                 expected << line.trimmed().simplified();
         expected << QStringLiteral("Pagina 1 di 1");
-        QCOMPARE(rows, expected);
+        // Both lists in full when they differ (QCOMPARE gives only their sizes then).
+        QVERIFY2(rows == expected,
+                 qPrintable(QStringLiteral("The printed page's rows:\n%1\ndiffer from the "
+                                           "expected ones:\n%2")
+                                .arg(rows.join(QLatin1Char('\n')),
+                                     expected.join(QLatin1Char('\n')))));
     }
 
     // A default queue that would not print the job is reported with the scheduler's reason
