@@ -54,18 +54,6 @@ constexpr PowerTest kTestOrder[] = {PowerTest::Deficit, PowerTest::BayesDeficit,
                                     PowerTest::Unstandardized, PowerTest::RevisedStandardized,
                                     PowerTest::BayesDifference};
 
-// Keeps the first refusal the input grammar reports, to be shown with the field's focus.
-class FirstRefusal final : public UserFeedback {
-public:
-    void ShowWarning(const std::string& message) override
-    {
-        if (text.empty())
-            text = message;
-    }
-    void Beep() override {}
-    std::string text;
-};
-
 // How often the window looks at a simulation's progress.
 constexpr int kPollMilliseconds = 100;
 // Points of the exact power curve.
@@ -383,7 +371,7 @@ std::optional<PowerRequest> PowerWindow::ReadPowerRequest()
     const auto number = [&](QLineEdit* edit) -> double {
         if (refused)
             return 0;
-        powerwin::FirstRefusal feedback;
+        FirstWarningKeeper feedback;
         ParsedInput parsed;
         try {
             parsed =

@@ -34,18 +34,6 @@ constexpr int kNameLength = 40;
 // How long the notice of a refused key stays.
 constexpr int kNoticeMilliseconds = 4000;
 
-// Keeps the first message of the input grammar and its range checks, shown nowhere.
-class KeptMessage final : public UserFeedback {
-public:
-    void ShowWarning(const std::string& message) override
-    {
-        if (text.empty())
-            text = message;
-    }
-    void Beep() override {}
-    std::string text;
-};
-
 // A value as the window shows it: the shortest decimal that reads back as the same double,
 // never with an exponent (which the grammar refuses).
 QString ValueText(double value)
@@ -345,7 +333,7 @@ CovariateWindow::Reading CovariateWindow::ReadInputs() const
                                                            UserFeedback&)) -> double {
         if (reading.failed != nullptr)
             return 0;
-        covariatewin::KeptMessage feedback;
+        FirstWarningKeeper feedback;
         const std::string caption = edit->accessibleName().toStdString();
         ParsedInput parsed;
         try {
@@ -485,7 +473,7 @@ void CovariateWindow::cmdOkClick()
     }
     // The matrix is checked with the worksheet's r(X, Y) when it is one; otherwise the run
     // checks it once the worksheet's input is mended.
-    covariatewin::KeptMessage ignored;
+    FirstWarningKeeper ignored;
     ParsedInput corrXY;
     try {
         corrXY = ParseInputValue(worksheetTexts_[4], std::string(), ignored);
