@@ -1,7 +1,6 @@
 #include "ui/worksheet/covariate_window.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "analysis/input_validation.h"
 #include "analysis/number_text.h"
 #include "analysis/user_feedback.h"
+#include "samples/control_sample.h"
 #include "ui/comma_rule.h"
 #include "ui/interface_language.h"
 #include "ui/platform.h"
@@ -34,16 +34,11 @@ constexpr int kNameLength = 40;
 // How long the notice of a refused key stays.
 constexpr int kNoticeMilliseconds = 4000;
 
-// A value as the window shows it: the shortest decimal that reads back as the same double,
-// never with an exponent (which the grammar refuses).
+// A value as the window shows it: the text a sample file keeps, the shortest decimal that reads
+// back as the same double, never with an exponent (which the grammar refuses).
 QString ValueText(double value)
 {
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                            std::chars_format::fixed);
-    if (error != std::errc{})
-        return QString();
-    return QString::fromLatin1(buffer, int(end - buffer));
+    return QString::fromStdString(SampleValueText(value));
 }
 
 // A warning's text ('\r' line breaks, empty lines) as lines of a label.
